@@ -1,0 +1,25 @@
+// The configuration file: how the host talked to the plot controller when the plot file was
+// recorded (sync characters, EOM, checksum, handshake).
+#pragma once
+
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/run_context.h"
+
+namespace app {
+
+// Reads the six lines into ctx.protocol, checking each value as soon as it is read.
+void read_configuration(RunContext& ctx, std::istream& in);
+// The four echo lines.
+void echo_configuration(RunContext& ctx);
+
+// The first item of a line in free form: leading blanks skipped, ended by a blank, a comma or
+// the end of the line.
+std::string_view first_item(std::string_view line);
+std::optional<long> parse_integer_item(std::string_view item);
+std::optional<bool> parse_logical_item(std::string_view item);
+
+}  // namespace app

@@ -1,0 +1,56 @@
+// The console line model: every message starts a new line and may be extended by appending;
+// a line can be written over. On a terminal text appears at once; when standard output is a
+// file or pipe each line is held until the next one starts, so a redirected run reads as a
+// clean log with one line end after every line.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+class Console {
+ public:
+  // Writes to `out`; `live` means a terminal (text is shown as it is written).
+  Console(std::FILE* out, bool live);
+  // Collects everything in memory (tests).
+  Console();
+
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+  ~Console();
+
+  // Line advance: the current line is finished and an empty one begins.
+  void SCRL();
+  // SCRL followed by the text.
+  void new_line(std::string_view text = {});
+  // Text at the cursor, on the current line.
+  void append(std::string_view text);
+  // Carriage return: the current line is replaced by the text.
+  void overprint(std::string_view text);
+  // Bytes that come from a plot file: control characters are shown in caret form (^[ for ESC)
+  // and bytes above 126 as <XX>, so the file can never send escape sequences to the terminal.
+  void append_untrusted(std::span<const std::uint8_t> bytes);
+  void append_untrusted(std::uint8_t byte);
+  // Ends the run's output with a final line end.
+  void finish();
+
+  // Everything written so far (memory console only), with '\n' after every finished line.
+  const std::string& text() const { return memory_; }
+  // The current, unfinished line.
+  const std::string& current_line() const { return line_; }
+
+ private:
+  void emit(std::string_view s);
+
+  std::FILE* out_ = nullptr;
+  bool live_ = false;
+  bool finished_ = false;
+  std::string line_;
+  std::string memory_;
+};
+
+}  // namespace app

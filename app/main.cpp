@@ -1,0 +1,31 @@
+// tavo: converts one CalComp PCI plot file to a preview, a vector format or a page format.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/fatal_stop.h"
+#include "app/run_context.h"
+#include "app/run_sequence.h"
+#include "platform/keyboard.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  app::Console console(stdout, platform::stdout_is_terminal());
+  int status = 0;
+  {
+    app::RunContext ctx(console);
+    try {
+      app::TAVO(ctx, args);
+    } catch (const app::FatalStop& stop) {
+      console.new_line(stop.stop_line());
+      status = 1;
+    } catch (const std::exception& e) {
+      console.new_line(std::string("Internal error - ") + e.what());
+      console.new_line("STOP [TAVO]");
+      status = 1;
+    }
+  }  // every file is closed here; the scratch file has no name left on disk
+  console.finish();
+  return status;
+}

@@ -1,0 +1,76 @@
+// The run settings taken from the command line and TAVOCL: filled once before any file is
+// opened and read by every stage afterwards.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+enum class OutputFormat {
+  SCRN, SCRNI, SCRNM,
+  PCI, CC960, MAP, HPGL, HPGL2,
+  PS, EPS, CCRF, PCL, PCL4, PCL5, PCL5PLUS,
+  ESCP9MINUS, ESCP9, ESCP9PLUS, ESCP24, ESCP24PLUS,
+  BJ300, BJ300PLUS,
+  HPRTL, PCL3, BJC800,
+};
+
+enum class FormatClass { Screen, Vector, Page, Unsupported };
+
+struct RunOptions {
+  OutputFormat outputFormat = OutputFormat::SCRN;
+  bool formatGiven = false;
+
+  // Names as the program reports them (upper case, at most 65 characters) and as the user
+  // typed them: files are opened with the typed spelling, since Linux names are case-sensitive.
+  std::string inputFileName;
+  std::string inputFilePath;
+  std::string outputFileName;
+  std::string outputFilePath;
+  bool outputFileGiven = false;
+  bool overwriteOutput = false;
+
+  bool listOnly = false;
+  bool mergePlots = false;
+  bool dotOnPenDown = false;
+
+  std::int32_t stepsPerInch = 2032;
+  bool stepsGiven = false;
+  std::int32_t extraRotation = 0;
+  bool rotationGiven = false;
+  bool mirrorX = false;
+  bool mirrorY = false;
+  bool mirrorGiven = false;
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+  bool scaleGiven = false;
+  std::int16_t resolutionX = 400;
+  std::int16_t resolutionY = 400;
+  bool resolutionGiven = false;
+  std::string plotterModelName = "67400/68400 series";
+  std::string paperSize = "A4";
+  bool paperGiven = false;
+
+  std::array<std::int32_t, 9> penMap{1, 1, 2, 3, 4, 5, 6, 7, 8};
+  bool penMapGiven = false;
+  std::array<std::int32_t, 9> penDotWidth{1, 1, 1, 1, 1, 1, 1, 1, 1};
+  bool widthGiven = false;
+
+  bool failBuffer = false;
+  bool penUps = false;
+  bool noInit = false;
+  bool ignoreRaster = false;
+  bool noWindow = false;
+  bool solidLines = false;
+};
+
+// Output pen for a plot pen: the pen is limited to maxPen (8, or 4 for MAP), then mapped.
+inline std::int32_t output_pen(const RunOptions& options, std::int32_t pen, std::int32_t maxPen = 8) {
+  if (pen > maxPen) pen = maxPen;
+  if (pen < 0) pen = 0;
+  return options.penMap[static_cast<std::size_t>(pen)];
+}
+
+}  // namespace app

@@ -1,0 +1,17 @@
+// The report after the input pass: what was read, the vectors, the extents in millimetres and
+// the pens used. In listing mode it ends after the plot count.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/run_context.h"
+
+namespace app {
+
+void print_run_report(RunContext& ctx);
+
+// A plotter-step value in millimetres, two decimals in a field of 9.
+std::string millimetres(std::int32_t steps, std::int32_t stepsPerInch);
+
+}  // namespace app

@@ -1,0 +1,163 @@
+#include "app/run_sequence.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
+
+#include "app/config_file.h"
+#include "app/fatal_stop.h"
+#include "app/options.h"
+#include "app/output_formats.h"
+#include "app/run_report.h"
+#include "input/input_pass.h"
+#include "page_out/render_pass.h"
+#include "platform/keyboard.h"
+#include "vector_out/vector_writers.h"
+
+namespace app {
+namespace {
+
+// An environment value as the run sees it: at most `limit` characters, trailing blanks off.
+std::optional<std::string> environment(const char* name, std::size_t limit) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  std::string text(value);
+  if (text.size() > limit) text.resize(limit);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// Opens a DOS device name through its Linux device, or a file by the spelling the user typed.
+bool open_device_or_file(RunContext& ctx, bool truncateFile) {
+  auto& o = ctx.options;
+  if (DOS(o.outputFileName)) {
+    const auto path = platform::device_path(o.outputFileName);
+    return path && ctx.output.open_device(*path);
+  }
+  return truncateFile ? ctx.output.open_truncate(o.outputFilePath) : ctx.output.create_new(o.outputFilePath);
+}
+
+}  // namespace
+
+void open_output(RunContext& ctx) {
+  auto& o = ctx.options;
+  const auto& format = format_info(o.outputFormat);
+  if (format.kind == FormatClass::Screen) return;
+  if (o.outputFileGiven || o.outputFormat == OutputFormat::EPS) {
+    if (!o.outputFileGiven) o.outputFileName = o.outputFilePath = std::string(format.defaultOutput);
+    if (!o.overwriteOutput && !DOS(o.outputFileName)) {
+      if (!open_device_or_file(ctx, false)) {
+        ctx.console.new_line("Open error output file " + o.outputFileName);
+        fail(ctx.console, "File may already exist, use /OPEN to overwrite", "TAVO");
+      }
+      return;
+    }
+  } else {
+    o.outputFileName = o.outputFilePath = std::string(format.defaultOutput);
+  }
+  if (!open_device_or_file(ctx, true)) fail(ctx.console, "Open error output file " + o.outputFileName, "TAVO");
+}
+
+void open_plot_file(RunContext& ctx) {
+  if (!ctx.plotFile.open(ctx.options.inputFilePath)) {
+    fail(ctx.console, "Open error PCI plot file " + ctx.options.inputFileName, "TAVO");
+  }
+}
+
+void create_scratch_file(RunContext& ctx) {
+  const auto name = environment("TAVOTMP", 51);
+  if (!name) {
+    if (!ctx.vectors.create("")) fail(ctx.console, "Open error temporary data file", "TAVO");
+    return;
+  }
+  // An existing file of that name is refused: the scratch file must never replace user data.
+  if (name->empty() || DOS(*name) || !ctx.vectors.create(*name)) {
+    fail(ctx.console, "Open error temporary data file", "TAVO");
+  }
+  ctx.console.new_line("Using temporary data file " + *name);
+}
+
+void open_configuration(RunContext& ctx) {
+  std::ifstream in("TAVO.CFG");
+  if (!in.is_open()) in.open("tavo.cfg");
+  if (!in.is_open()) {
+    const auto name = environment("TAVOCFG", 51);
+    if (!name) fail(ctx.console, "Open error configuration file", "TAVO");
+    ctx.console.new_line("Using configuration file " + *name);
+    in.open(*name);
+    if (!in.is_open()) fail(ctx.console, "Open error configuration file", "TAVO");
+  }
+  read_configuration(ctx, in);
+}
+
+void dispatch_output(RunContext& ctx) {
+  auto& o = ctx.options;
+  auto& c = ctx.console;
+  const auto& format = format_info(o.outputFormat);
+  const auto records = ctx.counters.records;
+
+  if (format.kind == FormatClass::Screen) {
+    c.new_line(format.label);
+    if (o.penMapGiven) PENMAP(ctx, format.maxPen);
+    c.new_line("Press any key to continue...");
+    platform::discard_pending_keys();
+    platform::wait_key();
+    page_out::EXTRCT(ctx, records);
+    return;
+  }
+
+  if (o.outputFormat == OutputFormat::CCRF) {
+    c.new_line(std::string(format.label) + o.plotterModelName + ": " + o.outputFileName);
+  } else {
+    c.new_line(std::string(format.label) + o.outputFileName);
+  }
+  if (o.scaleGiven) SCLOUT(c, o.scaleY, o.scaleX);
+  if (o.penMapGiven) PENMAP(ctx, format.maxPen);
+  if (format.raster && o.widthGiven) WDTHMP(ctx);
+
+  switch (o.outputFormat) {
+    case OutputFormat::PCI:
+      vector_out::CCCC(ctx, false, ctx.drawnExtents, records, 1);
+      break;
+    case OutputFormat::CC960: vector_out::CC960(ctx, records); break;
+    case OutputFormat::MAP: vector_out::CCMAP(ctx, records); break;
+    case OutputFormat::HPGL: vector_out::CCHPGL(ctx, records); break;
+    case OutputFormat::HPGL2: vector_out::CCHPG2(ctx, records); break;
+    default: page_out::EXTRCT(ctx, records); break;
+  }
+}
+
+void TAVO(RunContext& ctx, std::span<const std::string> args) {
+  auto& c = ctx.console;
+  c.append(kBanner);
+  c.SCRL();
+
+  const auto tavocl = environment("TAVOCL", 128);
+  if (!parse_options(ctx, args, tavocl.value_or(""))) return;
+
+  open_output(ctx);
+  open_plot_file(ctx);
+  if (!ctx.options.listOnly) create_scratch_file(ctx);
+  open_configuration(ctx);
+  echo_configuration(ctx);
+  c.new_line();
+  c.new_line("Input file: " + ctx.options.inputFileName);
+  c.new_line();
+
+  input::scan_plot_file(ctx);
+  if (!ctx.options.listOnly && !ctx.vectors.flush()) fail(c, "Write error temporary data file", "TAVO");
+
+  print_run_report(ctx);
+  if (ctx.options.listOnly) return;
+
+  const auto& d = ctx.drawnExtents;
+  if (d.xmax - d.xmin == 0 && d.ymax - d.ymin == 0) {
+    c.new_line();
+    fail(c, "Plot extent is 0 (zero)", "TAVO");
+  }
+  c.new_line();
+  dispatch_output(ctx);
+  ctx.vectors.close();
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+// Number encodings of the plot data: radix numbers, delta characters, the delta command, and
+// the hexadecimal text routines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/run_context.h"
+
+namespace input {
+
+struct DeltaDigits {
+  std::int32_t nx = 0;  // signed digit counts, -3 to 3
+  std::int32_t ny = 0;
+};
+
+void RADXDF(app::RunContext& ctx);
+// Digit counts of delta character value v (16 to 63); any other value stops the run.
+DeltaDigits DELTAS(app::RunContext& ctx, std::int32_t v);
+// Reads |n| radix digits, most significant first, and applies the sign of n.
+std::int32_t read_radix_number(app::RunContext& ctx, std::int32_t n, std::string_view routine);
+// One delta character and its digits, without moving the pen.
+void RDDELT(app::RunContext& ctx, std::int32_t& dy, std::int32_t& dx, std::int32_t& ny, std::int32_t& nx);
+// The delta command for character value v, already read by the dispatcher.
+void DELTA(app::RunContext& ctx, std::int32_t v);
+
+// 0 to 255 as two upper-case hex digits; larger values stop the run.
+std::string DEZHX2(app::Console& console, std::int32_t value);
+// Eight upper-case hex digits.
+std::string DEZHX8(std::int32_t value);
+// Two upper-case hex digits to 0 to 255; any other character stops the run.
+std::int32_t HX2DEZ(app::Console& console, std::string_view text);
+bool EVEN(std::int32_t n);
+
+}  // namespace input

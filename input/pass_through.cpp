@@ -1,0 +1,7 @@
+#include "input/pass_through.h"
+
+namespace input {
+
+void PSTHRU(app::RunContext&) {}
+
+}  // namespace input

@@ -1,0 +1,10 @@
+// The direct pass-through command: plotter instructions, dash bypass and discarded data.
+#pragma once
+
+#include "app/run_context.h"
+
+namespace input {
+
+void PSTHRU(app::RunContext& ctx);
+
+}  // namespace input

@@ -1,0 +1,15 @@
+#include "pipeline/record_output.h"
+
+#include "app/fatal_stop.h"
+
+namespace pipeline {
+
+void write_record(app::RunContext& ctx, const VectorRecord& record, std::string_view routine) {
+  if (ctx.options.listOnly) return;
+  if (!ctx.vectors.write(ctx.counters.records + 1, record)) {
+    app::fail(ctx.console, "Write error temporary data file", routine);
+  }
+  ++ctx.counters.records;
+}
+
+}  // namespace pipeline

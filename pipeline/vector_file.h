@@ -1,0 +1,40 @@
+// The scratch file of vector records. Records are written strictly in sequence and read back
+// in sequence, so both directions go through a buffer of many records.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pipeline/vector_record.h"
+#include "platform/files.h"
+
+namespace pipeline {
+
+class VectorFile {
+ public:
+  // Creates the scratch file: under the given name (an existing file is refused) or, with an
+  // empty name, under a unique name of its own.
+  bool create(const std::string& name);
+  bool is_open() const { return file_.is_open(); }
+
+  // Appends record `number` (count + 1). False when the write failed.
+  bool write(std::int32_t number, const VectorRecord& record);
+  // Writes what is buffered; false on failure.
+  bool flush();
+  // Reads record `number` (1-based). False when it cannot be read.
+  bool read(std::int32_t number, VectorRecord& record);
+  void close();
+
+ private:
+  static constexpr std::size_t kBufferRecords = 8192;
+  platform::ScratchFile file_;
+  std::vector<std::uint8_t> writeBuffer_;
+  std::int32_t firstBuffered_ = 1;  // record number of the first buffered record
+  std::vector<std::uint8_t> readBuffer_;
+  std::int32_t readFirst_ = 0;      // record number of readBuffer_[0], 0 = empty
+  std::int32_t readCount_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace pipeline

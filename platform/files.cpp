@@ -1,0 +1,212 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
+
+namespace platform {
+namespace {
+
+struct DeviceDefault {
+  std::string_view name;
+  std::string_view path;
+};
+
+constexpr std::array kDevices{
+    DeviceDefault{"LPT1", "/dev/lp0"},   DeviceDefault{"LPT2", "/dev/lp1"},
+    DeviceDefault{"PRN", "/dev/lp0"},    DeviceDefault{"COM1", "/dev/ttyS0"},
+    DeviceDefault{"COM2", "/dev/ttyS1"}, DeviceDefault{"COM3", "/dev/ttyS2"},
+    DeviceDefault{"COM4", "/dev/ttyS3"}, DeviceDefault{"AUX", "/dev/ttyS0"},
+    DeviceDefault{"CON", "/dev/tty"},    DeviceDefault{"NUL", "/dev/null"},
+};
+
+bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> device_path(std::string_view dosName) {
+  for (const auto& d : kDevices) {
+    if (d.name != dosName) continue;
+    const std::string var = "TAVO_DEV_" + std::string(d.name);
+    if (const char* over = std::getenv(var.c_str()); over != nullptr && *over != '\0') return std::string(over);
+    return std::string(d.path);
+  }
+  return std::nullopt;
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), failed_(other.failed_), buffer_(std::move(other.buffer_)) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    failed_ = other.failed_;
+    buffer_ = std::move(other.buffer_);
+  }
+  return *this;
+}
+
+OutputFile::~OutputFile() { close(); }
+
+bool OutputFile::open_with(const std::string& path, int flags) {
+  close();
+  failed_ = false;
+  fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  buffer_.clear();
+  buffer_.reserve(kBufferSize);
+  return fd_ >= 0;
+}
+
+bool OutputFile::create_new(const std::string& path) {
+  return open_with(path, O_WRONLY | O_CREAT | O_EXCL);
+}
+
+bool OutputFile::open_truncate(const std::string& path) {
+  return open_with(path, O_WRONLY | O_CREAT | O_TRUNC);
+}
+
+bool OutputFile::open_device(const std::string& path) {
+  if (!open_with(path, O_WRONLY | O_NONBLOCK | O_NOCTTY)) return false;
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+  return true;
+}
+
+void OutputFile::write(std::span<const std::uint8_t> bytes) {
+  if (buffer_.size() + bytes.size() > kBufferSize) flush();
+  if (bytes.size() >= kBufferSize) {
+    if (!failed_ && (fd_ < 0 || !write_all(fd_, bytes.data(), bytes.size()))) failed_ = true;
+    return;
+  }
+  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+}
+
+void OutputFile::write(std::string_view text) {
+  write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool OutputFile::flush() {
+  if (!buffer_.empty()) {
+    if (!failed_ && (fd_ < 0 || !write_all(fd_, buffer_.data(), buffer_.size()))) failed_ = true;
+    buffer_.clear();
+  }
+  return !failed_;
+}
+
+bool OutputFile::close() {
+  if (fd_ < 0) return !failed_;
+  flush();
+  if (::close(fd_) != 0 && errno != EINTR) failed_ = true;
+  fd_ = -1;
+  return !failed_;
+}
+
+InputFile::~InputFile() { close(); }
+
+bool InputFile::open(const std::string& path) {
+  close();
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  // A folder opens but cannot be read as a plot file.
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close();
+    return false;
+  }
+  buffer_.resize(kBufferSize);
+  pos_ = end_ = 0;
+  return true;
+}
+
+int InputFile::refill() {
+  if (fd_ < 0) return -1;
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return -1;
+    pos_ = 1;
+    end_ = static_cast<std::size_t>(n);
+    return buffer_[0];
+  }
+}
+
+void InputFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  pos_ = end_ = 0;
+}
+
+ScratchFile::~ScratchFile() { close(); }
+
+bool ScratchFile::create_named(const std::string& path) {
+  close();
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd_ < 0) return false;
+  ::unlink(path.c_str());
+  return true;
+}
+
+bool ScratchFile::create_anonymous() {
+  close();
+  const char* dir = std::getenv("TMPDIR");
+  std::string templ = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/tavo-XXXXXX";
+  fd_ = ::mkostemp(templ.data(), O_CLOEXEC);
+  if (fd_ < 0) return false;
+  ::unlink(templ.c_str());
+  return true;
+}
+
+bool ScratchFile::write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  const std::uint8_t* data = bytes.data();
+  std::size_t size = bytes.size();
+  auto at = static_cast<off_t>(offset);
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd_, data, size, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    at += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::size_t ScratchFile::read_at(std::uint64_t offset, std::span<std::uint8_t> bytes) const {
+  std::size_t done = 0;
+  auto at = static_cast<off_t>(offset);
+  while (done < bytes.size()) {
+    const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return 0;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+    at += n;
+  }
+  return done;
+}
+
+void ScratchFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace platform

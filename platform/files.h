@@ -1,0 +1,107 @@
+// Files and devices: buffered output streams (new file, truncated file or device), the plot
+// file read byte by byte, and the scratch file of fixed-size records.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The Linux path behind a DOS device name (LPT1, LPT2, PRN, COM1 to COM4, AUX, CON, NUL), or
+// nothing when the name is not one. TAVO_DEV_<NAME> in the environment overrides the default.
+std::optional<std::string> device_path(std::string_view dosName);
+
+// A byte stream written through a buffer. Write errors are kept, not thrown: the writer asks
+// ok() or the result of close() and reports the failure itself.
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  OutputFile(OutputFile&& other) noexcept;
+  OutputFile& operator=(OutputFile&& other) noexcept;
+  ~OutputFile();
+
+  // Fails when the file already exists.
+  bool create_new(const std::string& path);
+  // Creates the file or empties an existing one.
+  bool open_truncate(const std::string& path);
+  // Opens a device for writing without blocking on it (a serial line without carrier).
+  bool open_device(const std::string& path);
+
+  bool is_open() const { return fd_ >= 0; }
+  bool ok() const { return !failed_; }
+  void write(std::span<const std::uint8_t> bytes);
+  void write(std::string_view text);
+  void put(std::uint8_t byte) {
+    if (buffer_.size() >= kBufferSize) flush();
+    buffer_.push_back(byte);
+  }
+  bool flush();
+  // Flushes and closes; false when anything written was lost.
+  bool close();
+
+ private:
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+  bool open_with(const std::string& path, int flags);
+
+  int fd_ = -1;
+  bool failed_ = false;
+  std::vector<std::uint8_t> buffer_;
+};
+
+// The plot file: read byte by byte through a buffer; positions are 0-based offsets.
+class InputFile {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+
+  bool open(const std::string& path);
+  bool is_open() const { return fd_ >= 0; }
+  // The next byte, or -1 at the end of the file (and on a read error).
+  int get() {
+    if (pos_ < end_) return buffer_[pos_++];
+    return refill();
+  }
+  void close();
+
+ private:
+  int refill();
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+  int fd_ = -1;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+};
+
+// A scratch file that is gone once the run ends: it is unlinked as soon as it is created,
+// so no exit path (not even a kill) leaves it behind.
+class ScratchFile {
+ public:
+  ScratchFile() = default;
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  ~ScratchFile();
+
+  // Creates a file of that name; an existing file is refused, never replaced.
+  bool create_named(const std::string& path);
+  // Creates a file with a unique name in $TMPDIR (or /tmp).
+  bool create_anonymous();
+  bool is_open() const { return fd_ >= 0; }
+  bool write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+  // Reads up to bytes.size() bytes; returns how many were read (fewer at the end of the file,
+  // 0 on an error).
+  std::size_t read_at(std::uint64_t offset, std::span<std::uint8_t> bytes) const;
+  void close();
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace platform
