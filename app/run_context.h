@@ -32,6 +32,7 @@ struct RunContext {
   pipeline::Extents drawnExtents;  // transformed end points of drawn segments
   symbols::SymbolState symbols;
   symbols::CurveState curves;
+  symbols::UserSymbolStore userSymbols;
 
   platform::OutputFile output;
   platform::InputFile plotFile;

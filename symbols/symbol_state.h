@@ -1,6 +1,7 @@
 // The symbol settings that the symbol commands set and a search address resets.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace symbols {
@@ -27,6 +28,16 @@ struct SymbolState {
 // Arc and circle chordal tolerance level, 0 to 9.
 struct CurveState {
   std::int32_t toleranceLevel = 7;
+};
+
+// The user-defined symbols of sets 3 and 4, codes 288 to 479: byte 0 of a record is the
+// stroke count (a signed byte), bytes 1 to 510 the stroke bytes. Empty until defined.
+struct UserSymbolStore {
+  static constexpr std::int32_t kFirstCode = 288;
+  static constexpr std::int32_t kRecords = 192;
+  static constexpr std::int32_t kRecordSize = 511;
+  using Record = std::array<std::uint8_t, kRecordSize>;
+  std::array<Record, kRecords> records{};
 };
 
 }  // namespace symbols
