@@ -7,8 +7,10 @@
 
 namespace input {
 
-// Decodes one data message, command by command.
+// Reads one data message (RDBUFF) and decodes it, command by command.
 void DATMSG(app::RunContext& ctx);
+// Decodes the commands of the message already in the buffer, from its read index to its end.
+void decode_message(app::RunContext& ctx);
 void PNSLCT(app::RunContext& ctx);
 void SRCHAD(app::RunContext& ctx);
 void SCALNG(app::RunContext& ctx);
