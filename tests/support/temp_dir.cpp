@@ -11,10 +11,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#ifndef TAVO_BINARY
-#define TAVO_BINARY "tavo"
-#endif
-
 namespace support {
 
 TempDir::TempDir() {
