@@ -1,11 +1,136 @@
+// The scanner loop of the input pass: finds the data messages in the plot file, shows
+// CalComp device control blocks on the console, and skips the host's response request
+// strings between messages.
 #include "input/input_pass.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/fatal_stop.h"
+#include "input/dispatcher.h"
+#include "input/numbers.h"
+#include "input/plot_byte.h"
+
 namespace input {
+namespace {
+
+constexpr std::string_view kDeviceControlStart = "&&&&CALCOMP DEVICE CONTROL";
+constexpr std::string_view kDeviceControlEnd = "^^^^END OF FILE";
+
+// The last bytes of the file outside data messages, oldest first.
+template <std::size_t N>
+class ByteWindow {
+ public:
+  ByteWindow() { bytes_.fill(' '); }
+  void push(std::uint8_t byte) {
+    std::copy(bytes_.begin() + 1, bytes_.end(), bytes_.begin());
+    bytes_.back() = byte;
+  }
+  // True when the newest bytes spell `text`.
+  bool ends_with(std::string_view text) const {
+    if (text.size() > N) return false;
+    return std::equal(text.begin(), text.end(), bytes_.end() - static_cast<std::ptrdiff_t>(text.size()),
+                      [](char t, std::uint8_t b) { return static_cast<std::uint8_t>(t) == b; });
+  }
+
+ private:
+  std::array<std::uint8_t, N> bytes_{};
+};
+
+using DeviceControlWindow = ByteWindow<kDeviceControlStart.size()>;
+
+// Copies a device control block to the console up to and including its end marker. Line
+// feeds from the file start new console lines (a carriage return right before one is part
+// of that line end); every other byte is shown in a form that cannot drive the terminal.
+void copy_device_control(app::RunContext& ctx, DeviceControlWindow& window) {
+  auto& console = ctx.console;
+  const auto start = static_cast<std::int32_t>(static_cast<std::uint32_t>(ctx.counters.bytesRead) -
+                                               static_cast<std::uint32_t>(kDeviceControlStart.size()));
+  console.new_line(DEZHX8(start) + "  (Start of CDCL)");
+  console.new_line(kDeviceControlStart);
+  bool pendingReturn = false;
+  for (;;) {
+    const int byte = read_plot_byte(ctx);
+    if (byte < 0) {
+      app::fail(console, "Not encountered: '^^^^END OF FILE\\n' in CDCL command", "TAVO");
+    }
+    const auto b = static_cast<std::uint8_t>(byte);
+    if (pendingReturn && b != '\n') console.append_untrusted('\r');
+    pendingReturn = b == '\r';
+    if (b == '\n') {
+      console.SCRL();
+    } else if (!pendingReturn) {
+      console.append_untrusted(b);
+    }
+    window.push(b);
+    if (window.ends_with(kDeviceControlEnd)) return;
+  }
+}
+
+// Skips the bytes up to and including the response request string that the host sends
+// after every data message on a handshaking link.
+void skip_response_request(app::RunContext& ctx) {
+  auto& console = ctx.console;
+  const auto& controller = ctx.controller;
+  if (!controller.responseRequestDefined) {
+    console.new_line("Response request string not defined");
+    app::fail(console, "Protocol not XON/XOFF or controller not in direct mode", "TAVO");
+  }
+  std::string_view request = std::string_view(controller.responseRequest).substr(0, 15);
+  const auto end = request.find_last_not_of(' ');
+  request = end == std::string_view::npos ? std::string_view{} : request.substr(0, end + 1);
+  // An empty string is found where the search begins.
+  if (request.empty()) return;
+
+  ByteWindow<15> window;
+  for (std::int64_t count = 1;; ++count) {
+    const int byte = read_plot_byte(ctx);
+    if (byte < 0) app::fail(console, "EOF reached before response request string", "TAVO");
+    window.push(static_cast<std::uint8_t>(byte));
+    if (window.ends_with(request)) return;
+    if (count == 50) {
+      console.new_line("Search mode: Response request string ");
+    } else if (count > 50 && count % 200 == 0) {
+      console.append(".");
+    }
+  }
+}
+
+}  // namespace
 
 void scan_plot_file(app::RunContext& ctx) {
-  // Consumes the file; decoding of data messages follows.
-  while (ctx.plotFile.get() >= 0) ++ctx.counters.bytesRead;
+  const auto& protocol = ctx.protocol;
+  const bool twoSyncs = protocol.syncCount == 2;
+  DeviceControlWindow window;
+  bool messageFound = false;
+
+  for (;;) {
+    int byte = read_plot_byte(ctx);
+    if (byte < 0) break;
+    if (byte == protocol.syncValue) {
+      if (twoSyncs) {
+        byte = read_plot_byte(ctx);
+        if (byte < 0) break;
+        // A lone sync byte and the byte after it belong to nothing.
+        if (byte != protocol.syncValue) continue;
+      }
+      messageFound = true;
+      DATMSG(ctx);
+      if (!protocol.xonXoffOrDirect) skip_response_request(ctx);
+      continue;
+    }
+    window.push(static_cast<std::uint8_t>(byte));
+    if (byte == 'L' && window.ends_with(kDeviceControlStart)) copy_device_control(ctx, window);
+  }
+
   ctx.plotFile.close();
+  if (!messageFound) {
+    app::fail(ctx.console, std::to_string(ctx.counters.bytesRead) + " bytes read, no sync sequence found", "TAVO");
+  }
 }
 
 }  // namespace input

@@ -15,8 +15,10 @@ struct MessageBuffer {
   std::int32_t messageStart = 0;  // 0-based file offset of the bias character
   std::int32_t messageCount = 0;  // data messages read so far
 
-  // File offset of the character handed out last.
-  std::int32_t position() const { return messageStart + readIndex; }
+  // File offset of the character handed out last (offsets wrap at 2^32, never overflow).
+  std::int32_t position() const {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(messageStart) + static_cast<std::uint32_t>(readIndex));
+  }
 };
 
 }  // namespace input
