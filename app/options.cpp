@@ -1,73 +1,316 @@
+// The switch table and the parse of all tokens into RunOptions, with the checks that follow
+// the last token.
 #include "app/options.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/fatal_stop.h"
 #include "app/output_formats.h"
 
 namespace app {
+namespace {
 
-std::vector<std::string> collect_tokens(std::span<const std::string> args, std::string_view) {
-  return {args.begin(), args.end()};
+// One token three ways: `text` is what switches are matched on (upper case, cut to
+// kSwitchLength, no trailing blanks); `upper` and `typed` are whole, for file names.
+struct Token {
+  std::string text;
+  std::string upper;
+  std::string typed;
+};
+
+Token make_token(const std::string& typed) {
+  Token t{.text = {}, .upper = UPCASE(typed), .typed = typed};
+  t.text = t.upper.substr(0, std::min(t.upper.size(), kSwitchLength));
+  while (!t.text.empty() && t.text.back() == ' ') t.text.pop_back();
+  return t;
 }
 
+std::string first_chars(std::string_view text, std::size_t count) {
+  return std::string(text.substr(0, std::min(text.size(), count)));
+}
+
+bool is_blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+// Nearest integer, halves away from zero, as a double so that no value can overflow.
+double nearest(float value) { return std::isfinite(value) ? std::round(static_cast<double>(value)) : 0.0; }
+
+// Truncated toward zero to 16 bits; values beyond the range stay at its ends.
+std::int16_t truncated_16(float value) {
+  if (!std::isfinite(value)) return 0;
+  const double t = std::clamp(std::trunc(static_cast<double>(value)), -32768.0, 32767.0);
+  return static_cast<std::int16_t>(t);
+}
+
+// Prints a message that ends with text from the command line, then stops.
+[[noreturn]] void fail_with(Console& console, std::string_view message, std::string_view text) {
+  console.new_line(message);
+  for (const char c : text) console.append_untrusted(static_cast<std::uint8_t>(c));
+  stop("TAVO");
+}
+
+void take_file_name(RunOptions& o, const Token& t) {
+  if (!o.inputFileName.empty() || is_blank(t.typed)) return;
+  o.inputFileName = first_chars(t.upper, kFileNameLength);
+  o.inputFilePath = t.typed;
+}
+
+enum class Match {
+  Exact,    // nothing may follow the keyword
+  Value,    // keyword, "=" or ":", then the value
+  Letters,  // the keyword letters only; the rest of the token is ignored
+};
+
+using Apply = void (*)(RunContext& ctx, const Token& t, std::string_view value);
+
+struct Switch {
+  std::string_view keyword;
+  Match match;
+  Apply apply;
+};
+
+void apply_format(RunContext& ctx, const Token&, std::string_view value) {
+  auto& o = ctx.options;
+  if (o.formatGiven) return;
+  const auto format = find_format(value);
+  if (!format) fail_with(ctx.console, "Wrong format keyword ", value);
+  o.outputFormat = format->format;
+  o.formatGiven = true;
+  if (o.outputFormat == OutputFormat::EPS) o.mergePlots = true;
+}
+
+void apply_resolution(RunContext& ctx, const Token&, std::string_view value) {
+  auto& o = ctx.options;
+  if (o.resolutionGiven) return;
+  float h = 0.0f;
+  float v = 0.0f;
+  PARAM(value, 'X', h, v);
+  o.resolutionX = truncated_16(h);
+  o.resolutionY = truncated_16(v);
+  o.resolutionGiven = true;
+}
+
+void apply_file(RunContext& ctx, const Token& t, std::string_view) {
+  auto& o = ctx.options;
+  if (o.outputFileGiven) return;
+  // The whole token, not the cut one: a shortened path would name another file.
+  constexpr std::size_t kPrefix = std::string_view("/FILE=").size();
+  o.outputFileName = first_chars(std::string_view(t.upper).substr(kPrefix), kFileNameLength);
+  while (!o.outputFileName.empty() && o.outputFileName.back() == ' ') o.outputFileName.pop_back();
+  o.outputFilePath = t.typed.substr(kPrefix);
+  o.outputFileGiven = true;
+}
+
+void apply_open(RunContext& ctx, const Token&, std::string_view) { ctx.options.overwriteOutput = true; }
+
+void apply_pens(RunContext& ctx, const Token& t, std::string_view) {
+  if (ctx.options.penMapGiven) return;
+  PDEF(ctx, t.text);
+  ctx.options.penMapGiven = true;
+}
+
+void apply_width(RunContext& ctx, const Token& t, std::string_view) {
+  if (ctx.options.widthGiven) return;
+  WDTHDF(ctx, t.text);
+  ctx.options.widthGiven = true;
+}
+
+void apply_scale(RunContext& ctx, const Token&, std::string_view value) {
+  auto& o = ctx.options;
+  if (o.scaleGiven) return;
+  float x = 0.0f;
+  float y = 0.0f;
+  PARAM(value, ';', x, y);
+  if (!(x > 0.001f) || !(y > 0.001f)) fail(ctx.console, "No or wrong numeric value in /SCALE=<scale>", "TAVO");
+  o.scaleX = x;
+  o.scaleY = y;
+  o.scaleGiven = true;
+}
+
+void apply_rotation(RunContext& ctx, const Token&, std::string_view value) {
+  auto& o = ctx.options;
+  if (o.rotationGiven) return;
+  float r = 0.0f;
+  float unused = 0.0f;
+  PARAM(value.substr(0, std::min<std::size_t>(value.size(), 9)), ' ', r, unused);
+  double degrees = std::fmod(nearest(r), 360.0);
+  if (degrees < 0) degrees += 360.0;
+  o.extraRotation = static_cast<std::int32_t>(degrees);
+  o.rotationGiven = true;
+  ctx.transform.extraRotation = o.extraRotation;
+}
+
+void apply_mirror(RunContext& ctx, const Token&, std::string_view value) {
+  auto& o = ctx.options;
+  if (o.mirrorGiven) return;
+  const auto head = value.substr(0, std::min<std::size_t>(value.size(), 2));
+  const bool x = head.find('X') != std::string_view::npos;
+  const bool y = head.find('Y') != std::string_view::npos;
+  if (!x && !y) fail(ctx.console, "Illegal mirror type in /MIRROR=<mirror>", "TAVO");
+  o.mirrorX = x;
+  o.mirrorY = y;
+  o.mirrorGiven = true;
+  ctx.transform.mirrorX = ctx.transform.defaultMirrorX = x;
+  ctx.transform.mirrorY = ctx.transform.defaultMirrorY = y;
+}
+
+void apply_merge(RunContext& ctx, const Token&, std::string_view) { ctx.options.mergePlots = true; }
+
+void apply_dots(RunContext& ctx, const Token&, std::string_view) { ctx.options.dotOnPenDown = true; }
+
+void apply_paper(RunContext& ctx, const Token&, std::string_view value) {
+  auto& o = ctx.options;
+  if (o.paperGiven) return;
+  const auto paper = first_chars(value, 20);
+  if (paper != "A4" && paper != "A3" && paper != "A2") {
+    fail(ctx.console, "Illegal paper size in /PAPER=<paper>", "TAVO");
+  }
+  o.paperSize = paper;
+  o.paperGiven = true;
+}
+
+void apply_steps(RunContext& ctx, const Token&, std::string_view value) {
+  auto& o = ctx.options;
+  if (o.stepsGiven) return;
+  float n = 0.0f;
+  float unused = 0.0f;
+  PARAM(value, ' ', n, unused);
+  const double steps = nearest(n);
+  if (steps < 200.0 || steps > 10160.0) {
+    ctx.console.new_line("Illegal step size - substituting 2032 steps");
+    o.stepsPerInch = 2032;
+  } else {
+    o.stepsPerInch = static_cast<std::int32_t>(steps);
+  }
+  o.stepsGiven = true;
+}
+
+void apply_special(RunContext& ctx, const Token& t, std::string_view value) {
+  auto& o = ctx.options;
+  if (value == "FAILBUFFER") {
+    o.failBuffer = true;
+  } else if (value == "PENUPS") {
+    o.penUps = true;
+  } else if (value == "NOINIT") {
+    o.noInit = true;
+  } else if (value == "IGNORERASTER") {
+    o.ignoreRaster = true;
+  } else if (value == "NOWINDOW") {
+    o.noWindow = true;
+  } else if (value == "SOLIDLINES") {
+    o.solidLines = true;
+  } else {
+    fail_with(ctx.console, "Wrong special switch ", t.text);
+  }
+}
+
+// Tested in this order; the first keyword that matches decides.
+constexpr Switch kSwitches[] = {
+    {.keyword = "/LIST", .match = Match::Exact,
+     .apply = [](RunContext& ctx, const Token&, std::string_view) { ctx.options.listOnly = true; }},
+    {.keyword = "/FMT", .match = Match::Value, .apply = apply_format},
+    {.keyword = "/DPI", .match = Match::Value, .apply = apply_resolution},
+    {.keyword = "/FILE", .match = Match::Value, .apply = apply_file},
+    {.keyword = "/OPEN", .match = Match::Letters, .apply = apply_open},
+    {.keyword = "/PENS", .match = Match::Value, .apply = apply_pens},
+    {.keyword = "/WIDTH", .match = Match::Value, .apply = apply_width},
+    {.keyword = "/SCALE", .match = Match::Value, .apply = apply_scale},
+    {.keyword = "/ROT", .match = Match::Value, .apply = apply_rotation},
+    {.keyword = "/MIRROR", .match = Match::Value, .apply = apply_mirror},
+    {.keyword = "/MERGE", .match = Match::Exact, .apply = apply_merge},
+    {.keyword = "/DOTS", .match = Match::Exact, .apply = apply_dots},
+    {.keyword = "/PAPER", .match = Match::Value, .apply = apply_paper},
+    {.keyword = "/STEPS", .match = Match::Value, .apply = apply_steps},
+    {.keyword = "/SPECIAL", .match = Match::Value, .apply = apply_special},
+};
+
+// The value of `text` for the switch, or nothing when the switch does not match.
+std::optional<std::string_view> match(const Switch& s, std::string_view text) {
+  if (!text.starts_with(s.keyword)) return std::nullopt;
+  const auto rest = text.substr(s.keyword.size());
+  switch (s.match) {
+    case Match::Exact:
+      if (rest.empty()) return rest;
+      return std::nullopt;
+    case Match::Value:
+      if (!rest.empty() && (rest.front() == '=' || rest.front() == ':')) return rest.substr(1);
+      return std::nullopt;
+    case Match::Letters:
+      return rest;
+  }
+  return std::nullopt;
+}
+
+void parse_token(RunContext& ctx, const Token& t) {
+  if (!t.text.starts_with('/')) {
+    take_file_name(ctx.options, t);
+    return;
+  }
+  for (const auto& s : kSwitches) {
+    if (const auto value = match(s, t.text)) {
+      s.apply(ctx, t, *value);
+      return;
+    }
+  }
+  // An absolute path: a slash further on tells it from a mistyped switch.
+  if (t.text.find('/', 1) != std::string::npos) {
+    take_file_name(ctx.options, t);
+    return;
+  }
+  fail_with(ctx.console, "Wrong command line parameter ", t.text);
+}
+
+// The warnings and stops that depend on the chosen format, in their order.
+void check_format(RunContext& ctx) {
+  auto& o = ctx.options;
+  auto& c = ctx.console;
+  const auto& format = format_info(o.outputFormat);
+  if (format.kind == FormatClass::Unsupported) fail(c, "Not supported (yet) - output format", "TAVO");
+
+  if (format.kind == FormatClass::Screen) {
+    if (o.outputFileGiven) c.new_line("Output file name specification ignored");
+    if (o.widthGiven) c.new_line("Pen width definition ignored");
+    if (o.resolutionGiven) c.new_line("Resolution specification ignored");
+    if (o.paperGiven) c.new_line("Paper size specification ignored");
+    return;
+  }
+
+  const bool ccrf = o.outputFormat == OutputFormat::CCRF;
+  const bool usesPaper = format.kind == FormatClass::Page && o.outputFormat != OutputFormat::EPS && !ccrf;
+  if (o.widthGiven && !format.raster) c.new_line("Pen width definition ignored");
+  if (o.resolutionGiven && !ccrf) c.new_line("Resolution specification ignored");
+  if (o.paperGiven && !usesPaper) {
+    o.paperSize = "A4";
+    c.new_line("Paper size specification ignored");
+  }
+  if (ccrf && o.resolutionGiven) PMODEL(ctx);
+}
+
+bool asks_for_help(const std::vector<std::string>& tokens) {
+  return std::any_of(tokens.begin(), tokens.end(), [](const std::string& t) {
+    const auto up = UPCASE(t);
+    return up == "--HELP" || up == "-H" || up == "/?";
+  });
+}
+
+}  // namespace
+
 bool parse_options(RunContext& ctx, std::span<const std::string> args, std::string_view tavocl) {
-  const auto tokens = collect_tokens(args, tavocl);
-  if (tokens.empty()) {
+  const auto commandLine = command_line_tokens(args);
+  if (commandLine.empty() || asks_for_help(commandLine)) {
     print_usage(ctx.console);
     return false;
   }
-  for (const auto& t : tokens) {
-    const auto up = UPCASE(t);
-    if (up.starts_with("/FMT=")) {
-      auto f = find_format(up.substr(5));
-      if (!f) fail(ctx.console, "Wrong format keyword " + up.substr(5), "TAVO");
-      ctx.options.outputFormat = f->format;
-      ctx.options.formatGiven = true;
-    } else if (up == "/LIST") {
-      ctx.options.listOnly = true;
-    } else if (up.starts_with("/FILE=")) {
-      ctx.options.outputFileName = up.substr(6);
-      ctx.options.outputFilePath = t.substr(6);
-      ctx.options.outputFileGiven = true;
-    } else if (up.starts_with("/OPEN")) {
-      ctx.options.overwriteOutput = true;
-    } else if (ctx.options.inputFileName.empty()) {
-      ctx.options.inputFileName = up;
-      ctx.options.inputFilePath = t;
-    }
-  }
+  for (const auto& token : commandLine) parse_token(ctx, make_token(token));
+  for (const auto& word : tavocl_tokens(tavocl)) parse_token(ctx, make_token(word));
+
   if (ctx.options.inputFileName.empty()) fail(ctx.console, "No PCI file specified", "TAVO");
+  check_format(ctx);
   return true;
 }
-
-void print_usage(Console& console) { console.new_line("Usage: TAVO <file> [switches]"); }
-
-std::string UPCASE(std::string text) {
-  for (auto& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-void PARAM(std::string_view text, char delimiter, float& first, float& second) {
-  const auto at = text.find(delimiter);
-  if (at == std::string_view::npos) {
-    first = second = static_cast<float>(VAL(text));
-  } else {
-    first = static_cast<float>(VAL(text.substr(0, at)));
-    second = static_cast<float>(VAL(text.substr(at + 1)));
-  }
-}
-
-double VAL(std::string_view text) { return std::atof(std::string(text).c_str()); }
-
-bool DOS(std::string_view) { return false; }
-void PDEF(RunContext&, std::string_view) {}
-void WDTHDF(RunContext&, std::string_view) {}
-void PMODEL(RunContext&) {}
-void SCLOUT(Console&, float, float) {}
-void PENMAP(RunContext&, int) {}
-void WDTHMP(RunContext&) {}
 
 }  // namespace app

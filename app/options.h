@@ -2,6 +2,7 @@
 // echo lines of the options.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,8 +12,22 @@
 
 namespace app {
 
-// Splits the command line (each element as the shell passed it) and the TAVOCL value into
-// the tokens the switches are read from.
+constexpr std::size_t kMaxCommandTokens = 15;  // tokens taken from the command line
+constexpr std::size_t kMaxTavoclWords = 10;    // words taken from TAVOCL
+constexpr std::size_t kTavoclLength = 128;     // characters of TAVOCL read
+constexpr std::size_t kSwitchLength = 60;      // characters of a token a switch is matched on
+constexpr std::size_t kFileNameLength = 65;    // characters of a reported file name
+
+// The tokens of the command line. An element that holds a blank was grouped by the shell and
+// stays one token; any other element is split at commas (an empty place between two commas is
+// a blank token, and a token that begins with a quote runs to the matching quote). At most
+// kMaxCommandTokens; tokens are returned whole, the caller cuts them for switch matching.
+std::vector<std::string> command_line_tokens(std::span<const std::string> args);
+
+// The blank-separated words of TAVOCL, at most kMaxTavoclWords; commas and quotes are text.
+std::vector<std::string> tavocl_tokens(std::string_view tavocl);
+
+// The command-line tokens followed by the TAVOCL words.
 std::vector<std::string> collect_tokens(std::span<const std::string> args, std::string_view tavocl);
 
 // Fills ctx.options (and the rotation and mirror flags of ctx.transform). Returns false when
@@ -23,6 +38,7 @@ bool parse_options(RunContext& ctx, std::span<const std::string> args, std::stri
 void print_usage(Console& console);
 
 std::string UPCASE(std::string text);
+// Values beyond the range of a 32-bit real count as unreadable and give 0.0.
 void PARAM(std::string_view text, char delimiter, float& first, float& second);
 double VAL(std::string_view text);
 bool DOS(std::string_view name);
@@ -32,5 +48,9 @@ void PMODEL(RunContext& ctx);
 void SCLOUT(Console& console, float scaleY, float scaleX);
 void PENMAP(RunContext& ctx, int maxPen);
 void WDTHMP(RunContext& ctx);
+
+// A real as the echo lines show it: the shortest text that reads back as the same value,
+// with a decimal point (1.0, 0.9985, 1e+30).
+std::string real_text(float value);
 
 }  // namespace app
