@@ -1,0 +1,88 @@
+#include "app/console.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace app {
+namespace {
+
+TEST(ConsoleTest, LinesAreStartedNotTerminated) {
+  Console c;
+  c.append("TAVO");
+  c.SCRL();
+  c.new_line("one");
+  c.append(" more");
+  c.new_line();
+  c.new_line("two");
+  EXPECT_EQ(c.text(), "TAVO\n\none more\n\n");
+  EXPECT_EQ(c.current_line(), "two");
+  c.finish();
+  c.finish();
+  EXPECT_EQ(c.text(), "TAVO\n\none more\n\ntwo\n");
+}
+
+TEST(ConsoleTest, OverprintReplacesTheCurrentLineInALog) {
+  Console c;
+  c.new_line("00000010  DIRECT PASS THROUGH");
+  c.overprint("00000010  PASS THROUGH 8-BITS DIRECT TO PLOTTER: Discarded: 41h");
+  c.new_line("  0.0%");
+  c.overprint(" 50.0%");
+  c.overprint("done  ");
+  c.finish();
+  EXPECT_EQ(c.text(), "\n00000010  PASS THROUGH 8-BITS DIRECT TO PLOTTER: Discarded: 41h\ndone  \n");
+}
+
+TEST(ConsoleTest, BytesFromAPlotFileAreShownVisibly) {
+  struct Case {
+    std::vector<std::uint8_t> bytes;
+    const char* shown;
+  } cases[] = {
+      {{'A', 'b', ' ', '~'}, "Ab ~"},
+      {{0x1B, '[', '2', 'J'}, "^[[2J"},
+      {{0x07, 0x00, 0x0D}, "^G^@^M"},
+      {{0x7F, 0x9B, 0xFF}, "^?<9B><FF>"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.shown);
+    Console c;
+    c.append_untrusted(t.bytes);
+    EXPECT_EQ(c.current_line(), t.shown);
+  }
+}
+
+TEST(ConsoleTest, TerminalGetsTextAtOnceAndOverprintsWithCarriageReturn) {
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  {
+    Console c(f, true);
+    c.append("banner");
+    c.SCRL();
+    c.new_line("  0.0%");
+    c.overprint("done  ");
+  }
+  std::rewind(f);
+  char buf[256] = {};
+  const auto n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  EXPECT_EQ(std::string(buf, n), "banner\n\n  0.0%\r\x1b[Kdone  \n");
+}
+
+TEST(ConsoleTest, RedirectedOutputHoldsEachLineUntilItEnds) {
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  {
+    Console c(f, false);
+    c.new_line("  0.0%");
+    c.overprint("done  ");
+  }
+  std::rewind(f);
+  char buf[256] = {};
+  const auto n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  EXPECT_EQ(std::string(buf, n), "\ndone  \n");
+}
+
+}  // namespace
+}  // namespace app
