@@ -1,0 +1,65 @@
+// The output side every vector writer shares: bytes and text go to the open output through
+// its buffer, and a failed write is reported once, as "Write error output file" and the stop
+// line of the routine that is writing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+
+#include "app/console.h"
+#include "platform/files.h"
+
+namespace vector_out {
+
+class ByteSink {
+ public:
+  ByteSink(platform::OutputFile& out, app::Console& console, std::string_view routine)
+      : out_(out), console_(console), routine_(routine) {}
+
+  ByteSink& put(std::uint8_t byte) {
+    out_.put(byte);
+    if (!out_.ok()) failed();
+    return *this;
+  }
+  ByteSink& write(std::string_view text);
+  ByteSink& write(std::span<const std::uint8_t> bytes);
+
+  // Flushes and closes the output.
+  void close();
+
+  // The routine named in the stop line from now on.
+  std::string_view routine() const { return routine_; }
+  void set_routine(std::string_view routine) { routine_ = routine; }
+
+  // Replaces the fatal stop: called once at the first failed write instead. It is expected
+  // not to return (it leaves by an exception); if it does, later bytes are dropped.
+  void on_write_error(std::function<void()> handler) { handler_ = std::move(handler); }
+
+ private:
+  void failed();
+
+  platform::OutputFile& out_;
+  app::Console& console_;
+  std::string_view routine_;
+  std::function<void()> handler_;
+  bool reported_ = false;
+};
+
+// Names `routine` in the stop line while it is alive, as the callee of a writer does.
+class RoutineScope {
+ public:
+  RoutineScope(ByteSink& sink, std::string_view routine) : sink_(sink), saved_(sink.routine()) {
+    sink.set_routine(routine);
+  }
+  ~RoutineScope() { sink_.set_routine(saved_); }
+  RoutineScope(const RoutineScope&) = delete;
+  RoutineScope& operator=(const RoutineScope&) = delete;
+
+ private:
+  ByteSink& sink_;
+  std::string_view saved_;
+};
+
+}  // namespace vector_out

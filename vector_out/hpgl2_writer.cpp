@@ -1,0 +1,51 @@
+// HP-GL/2 for a plotter that takes its plot size from the data: PS with the size of the
+// drawing, its lower left corner at the plotter origin, one stream without separators.
+#include <string_view>
+
+#include "app/run_options.h"
+#include "vector_out/byte_sink.h"
+#include "vector_out/number_text.h"
+#include "vector_out/record_reader.h"
+#include "vector_out/rounding.h"
+#include "vector_out/vector_writers.h"
+
+namespace vector_out {
+
+void CCHPG2(app::RunContext& ctx, std::int32_t records) {
+  constexpr std::string_view kRoutine = "CCHP2";
+  ByteSink sink(ctx.output, ctx.console, kRoutine);
+  RecordReader reader(ctx, kRoutine, records);
+  const auto& o = ctx.options;
+  const auto& e = ctx.drawnExtents;
+  const float f = units_per_step(40.0f, o.stepsPerInch);
+  const float fx = f * o.scaleX;
+  const float fy = f * o.scaleY;
+
+  auto point = [&](std::string_view command, std::int32_t x, std::int32_t y) {
+    sink.write(command).write(I10STR(x)).put(',').write(I10STR(y));
+  };
+
+  point("PS", nearest(offset(e.xmax, e.xmin) * fx), nearest(offset(e.ymax, e.ymin) * fy));
+  const std::int32_t x0 = nearest(offset(0, e.xmin) * fx);
+  const std::int32_t y0 = nearest(offset(0, e.ymin) * fy);
+  point("PU", x0, y0);
+
+  pipeline::VectorRecord r;
+  while (reader.next(r)) {
+    if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
+      sink.write("SP").write(I10STR(app::output_pen(o, r.code - pipeline::code::kPenBase)));
+    } else if (r.code == pipeline::code::kAddressBase + 1) {
+      continue;
+    } else if (r.code > pipeline::code::kAddressBase + 1) {
+      sink.write("PG;");
+      point("PU", x0, y0);
+    } else if (r.code == pipeline::code::kDraw || r.code == pipeline::code::kMove) {
+      point(r.code == pipeline::code::kDraw ? "PD" : "PU", nearest(offset(r.x, e.xmin) * fx),
+            nearest(offset(r.y, e.ymin) * fy));
+    }
+  }
+  sink.put(';');
+  sink.close();
+}
+
+}  // namespace vector_out

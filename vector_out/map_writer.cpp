@@ -1,0 +1,56 @@
+// MAP text: one command per CR LF line, coordinates in hundredths of a millimetre, D1 to draw
+// and D2 to move, P for a tool change, M codes for start, plot break and end. Four pens; a
+// pen mapped to 0 draws nothing.
+#include <string_view>
+
+#include "app/run_options.h"
+#include "vector_out/byte_sink.h"
+#include "vector_out/number_text.h"
+#include "vector_out/record_reader.h"
+#include "vector_out/rounding.h"
+#include "vector_out/vector_writers.h"
+
+namespace vector_out {
+
+void CCMAP(app::RunContext& ctx, std::int32_t records) {
+  constexpr std::string_view kRoutine = "CCMAP";
+  constexpr std::string_view kLineEnd = "\r\n";
+  ByteSink sink(ctx.output, ctx.console, kRoutine);
+  RecordReader reader(ctx, kRoutine, records);
+  const auto& o = ctx.options;
+  const auto& e = ctx.drawnExtents;
+  const float fm = units_per_step(100.0f, o.stepsPerInch);
+  const float fx = fm * o.scaleX;
+  const float fy = fm * o.scaleY;
+
+  auto point = [&](std::int32_t x, std::int32_t y, std::string_view tool) {
+    sink.put('X').write(I10STR(x)).put('Y').write(I10STR(y)).write(tool).write(kLineEnd);
+  };
+
+  sink.write("M37").write(kLineEnd);
+  const std::int32_t x0 = nearest(offset(0, e.xmin) * fx);
+  const std::int32_t y0 = nearest(offset(0, e.ymin) * fy);
+  point(x0, y0, "D2");
+
+  // Records before the first pen selection are drawn as with a pen selected.
+  std::int32_t pen = 1;
+  pipeline::VectorRecord r;
+  while (reader.next(r)) {
+    if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
+      pen = app::output_pen(o, r.code - pipeline::code::kPenBase, 4);
+      if (pen > 0) sink.put('P').write(I10STR(pen)).write(kLineEnd);
+    } else if (r.code == pipeline::code::kAddressBase + 1) {
+      continue;
+    } else if (r.code > pipeline::code::kAddressBase + 1) {
+      sink.write("M0").write(kLineEnd);
+      point(x0, y0, "D2");
+    } else if (pen > 0 && (r.code == pipeline::code::kDraw || r.code == pipeline::code::kMove)) {
+      point(nearest(offset(r.x, e.xmin) * fx), nearest(offset(r.y, e.ymin) * fy),
+            r.code == pipeline::code::kDraw ? "D1" : "D2");
+    }
+  }
+  sink.write("M2").write(kLineEnd);
+  sink.close();
+}
+
+}  // namespace vector_out

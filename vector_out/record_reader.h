@@ -1,0 +1,34 @@
+// The input side every vector writer shares: the records of the vector file from a first to
+// a last number, in order, one at a time. A record that cannot be read ends the run with
+// "Read error temporary data file" and the stop line of the reading writer.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/run_context.h"
+#include "pipeline/vector_record.h"
+
+namespace vector_out {
+
+class RecordReader {
+ public:
+  RecordReader(app::RunContext& ctx, std::string_view routine, std::int32_t first, std::int32_t last);
+  // All records 1 to count.
+  RecordReader(app::RunContext& ctx, std::string_view routine, std::int32_t count)
+      : RecordReader(ctx, routine, 1, count) {}
+
+  // The next record; false after the last one.
+  bool next(pipeline::VectorRecord& record);
+  // Starts again at the first record (the frames of a long plot read the file once each).
+  void rewind() { number_ = first_; }
+
+ private:
+  app::RunContext& ctx_;
+  std::string_view routine_;
+  std::int32_t first_;
+  std::int32_t last_;
+  std::int64_t number_;
+};
+
+}  // namespace vector_out
