@@ -1,0 +1,626 @@
+// The option parser on a memory console: tokens, the switch table, the checks after the
+// last token, and the small routines it uses.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/fatal_stop.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// The lines a memory console holds once finished (the first SCRL leaves an empty line
+// before the first message; the banner stands there in a real run).
+Strings console_lines(app::Console& console) {
+  console.finish();
+  std::istringstream in(console.text());
+  Strings lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  if (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
+  return lines;
+}
+
+// One parse: the options and transform it left, the lines it printed, and the stop if any.
+struct Parse {
+  app::Console console;
+  app::RunContext ctx{console};
+  bool parsed = false;
+  std::optional<std::string> stopRoutine;
+  Strings lines;
+
+  Parse(const Strings& args, const std::string& tavocl = "") {
+    try {
+      parsed = app::parse_options(ctx, args, tavocl);
+    } catch (const app::FatalStop& stop) {
+      stopRoutine = stop.routine();
+    }
+    lines = console_lines(console);
+  }
+};
+
+std::string repeat(char c, std::size_t n) { return std::string(n, c); }
+
+const Strings kUsage{
+    "Usage: TAVO <file> [/STEPS=<steps>] [/ROT=<rot>] [/MIRROR=<mirror>] [/SCALE=",
+    "       <scale>] [/FMT=<format>] [/DPI=<dpi>] [/FILE=<file>] [/OPEN] [/PAPER=",
+    "       <paper>] [/PENS=<pens>] [/WIDTH=<width>] [/MERGE] [/DOTS] [/LIST]",
+    "",
+    "       <file>           PCI plot data file name",
+    "       /STEPS=<steps>   Step size, e.g. /STEPS=2032",
+    "       /ROT=<rot>       Extra plot rotation, e.g. /ROT=90",
+    "       /MIRROR=<mirror> Extra plot mirroring, e.g. /MIRROR=XY",
+    "       /SCALE=<scale>   Output scale factor, e.g. /SCALE=2, /SCALE=0.9985;1.0",
+    "       /FMT=<format>    Output format: SCRN, SCRNI, SCRNM, 960, PCI, CCRF, MAP,",
+    "                        HPGL, HPGL2, PS, EPS, PCL, PCL4, PCL5, PCL5+, BJ300,",
+    "                        BJ300+, ESCP9-, ESCP9, ESCP9+, ESCP24, ESCP24+",
+    "       /DPI=<dpi>       Resolution of CCRF output, e.g. /DPI=400x200",
+    "       /FILE=<file>     Output file name",
+    "       /OPEN            Overwrite existing output file",
+    "       /PAPER=<paper>   Paper size, /PAPER=A4|A3|A2",
+    "       /PENS=<pens>     Pen mapping table, e.g. /PENS=112345678",
+    "       /WIDTH=<width>   Pen dot width table, e.g. /WIDTH=123456789",
+    "       /MERGE           Merge multiple plots",
+    "       /DOTS            Plot single dots",
+    "       /LIST            Command summary only",
+};
+
+TEST(CommandLineTokensTest, SplitsShellWordsByTheDosRules) {
+  Strings sixteen;
+  for (int i = 0; i < 16; ++i) sixteen.push_back("T" + std::to_string(i));
+  Strings fifteen(sixteen.begin(), sixteen.begin() + 15);
+  const std::string longPath = "/data/" + repeat('p', 100) + ".pci";
+  struct Case {
+    const char* name;
+    Strings args;
+    Strings want;
+  } cases[] = {
+      {"plain words", {"plot.pci", "/FMT=PS"}, {"plot.pci", "/FMT=PS"}},
+      {"commas separate", {"plot.pci,/FMT=PS,/LIST"}, {"plot.pci", "/FMT=PS", "/LIST"}},
+      {"empty place between commas", {"a,,b"}, {"a", "", "b"}},
+      {"blanks around a comma are skipped", {"a", ",", "b"}, {"a", "b"}},
+      {"comma pair across words", {"a,", ",b"}, {"a", "", "b"}},
+      {"blank between two commas", {"a", ",", ",", "b"}, {"a", "", "b"}},
+      {"leading and trailing commas", {",a,"}, {"a"}},
+      {"double quotes", {"\"x,y\"z"}, {"x,y", "z"}},
+      {"single quotes", {"'a,b',c"}, {"a,b", "c"}},
+      {"unclosed quote runs to the end of the word", {"'abc", "d"}, {"abc", "d"}},
+      {"empty quotes give a blank token", {"''"}, {""}},
+      {"a word with a blank stays whole", {"my plot,1.pci", "/FILE=a b"}, {"my plot,1.pci", "/FILE=a b"}},
+      {"a quote inside a token is text", {"ab\"c"}, {"ab\"c"}},
+      {"only the first fifteen words", sixteen, fifteen},
+      {"only the first fifteen tokens of commas", {"T0,T1,T2,T3,T4,T5,T6,T7,T8,T9,T10,T11,T12,T13,T14,T15"},
+       fifteen},
+      {"long tokens are kept whole", {longPath}, {longPath}},
+      {"empty word", {""}, {}},
+      {"a lone comma", {","}, {}},
+      {"nothing", {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(app::command_line_tokens(c.args), c.want);
+  }
+}
+
+TEST(CommandLineTokensTest, TavoclWordsAreBlankSeparated) {
+  const std::string words12 = "W0 W1 W2 W3 W4 W5 W6 W7 W8 W9 W10 W11";
+  const std::string cut = repeat(' ', 120) + "/FMT=HPGL";  // the 128th character is the G
+  struct Case {
+    const char* name;
+    std::string tavocl;
+    Strings want;
+  } cases[] = {
+      {"two words", "/FMT=PS  /STEPS=1016", {"/FMT=PS", "/STEPS=1016"}},
+      {"commas and quotes are text", " a,b 'c d' ", {"a,b", "'c", "d'"}},
+      {"at most ten words", words12, {"W0", "W1", "W2", "W3", "W4", "W5", "W6", "W7", "W8", "W9"}},
+      {"only 128 characters are read", cut, {"/FMT=HPG"}},
+      {"empty", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(app::tavocl_tokens(c.tavocl), c.want);
+  }
+  EXPECT_EQ(app::collect_tokens(Strings{"x,y"}, "/LIST"), (Strings{"x", "y", "/LIST"}));
+}
+
+TEST(ParseOptionsTest, DefaultsForAFileNameAlone) {
+  Parse p({"plot.pci"});
+  ASSERT_TRUE(p.parsed);
+  EXPECT_TRUE(p.lines.empty());
+  const auto& o = p.ctx.options;
+  EXPECT_EQ(o.inputFileName, "PLOT.PCI");
+  EXPECT_EQ(o.inputFilePath, "plot.pci");
+  EXPECT_EQ(o.outputFormat, app::OutputFormat::SCRN);
+  EXPECT_FALSE(o.formatGiven);
+  EXPECT_EQ(o.stepsPerInch, 2032);
+  EXPECT_EQ(o.scaleX, 1.0f);
+  EXPECT_EQ(o.scaleY, 1.0f);
+  EXPECT_EQ(o.extraRotation, 0);
+  EXPECT_FALSE(o.mirrorX || o.mirrorY);
+  EXPECT_EQ(o.paperSize, "A4");
+  EXPECT_EQ(o.resolutionX, 400);
+  EXPECT_EQ(o.resolutionY, 400);
+  EXPECT_EQ(o.plotterModelName, "67400/68400 series");
+  EXPECT_EQ(o.penMap, (std::array<std::int32_t, 9>{1, 1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(o.penDotWidth, (std::array<std::int32_t, 9>{1, 1, 1, 1, 1, 1, 1, 1, 1}));
+  EXPECT_FALSE(o.listOnly || o.mergePlots || o.dotOnPenDown || o.overwriteOutput || o.outputFileGiven);
+  EXPECT_FALSE(o.failBuffer || o.penUps || o.noInit || o.ignoreRaster || o.noWindow || o.solidLines);
+}
+
+TEST(ParseOptionsTest, EmptyCommandLineOrHelpPrintsTheUsage) {
+  struct Case {
+    const char* name;
+    Strings args;
+    std::string tavocl;
+  } cases[] = {
+      {"no arguments", {}, ""},
+      {"TAVOCL alone does not count", {}, "plot.pci /FMT=PS"},
+      {"a lone comma", {","}, ""},
+      {"--help", {"--help"}, ""},
+      {"-h", {"-h"}, ""},
+      {"/?", {"/?"}, ""},
+      {"help after a file name", {"plot.pci", "/?"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Parse p(c.args, c.tavocl);
+    EXPECT_FALSE(p.parsed);
+    EXPECT_FALSE(p.stopRoutine);
+    EXPECT_EQ(p.lines, kUsage);
+    EXPECT_TRUE(p.ctx.options.inputFileName.empty());
+  }
+}
+
+// Switches that parse: each row checks the fields it is about and the lines printed.
+TEST(ParseOptionsTest, SwitchesSetTheirFields) {
+  using Check = std::function<void(const app::RunContext&)>;
+  using app::OutputFormat;
+  const std::string longName = repeat('a', 100) + ".pci";
+  Strings fifteenThenBad(14, "/LIST");
+  fifteenThenBad.push_back("plot.pci");
+  fifteenThenBad.push_back("/FMT=XYZ");
+  struct Case {
+    const char* name;
+    Strings args;
+    std::string tavocl;
+    Strings lines;
+    Check check;
+  } cases[] = {
+      {"lower case switch, upper case file name", {"plot.pci", "/fmt=hpgl"}, "", {},
+       [](const app::RunContext& c) {
+         EXPECT_EQ(c.options.outputFormat, OutputFormat::HPGL);
+         EXPECT_TRUE(c.options.formatGiven);
+         EXPECT_EQ(c.options.inputFileName, "PLOT.PCI");
+       }},
+      {"colon instead of equals", {"p", "/FMT:PCL5+", "/SCALE:2"}, "", {},
+       [](const app::RunContext& c) {
+         EXPECT_EQ(c.options.outputFormat, OutputFormat::PCL5PLUS);
+         EXPECT_EQ(c.options.scaleX, 2.0f);
+       }},
+      {"command line beats TAVOCL, TAVOCL fills the rest", {"plot.pci", "/FMT=HPGL"}, "/FMT=PS /STEPS=1016", {},
+       [](const app::RunContext& c) {
+         EXPECT_EQ(c.options.outputFormat, OutputFormat::HPGL);
+         EXPECT_EQ(c.options.stepsPerInch, 1016);
+       }},
+      {"file name from TAVOCL", {"/LIST"}, "plot.pci", {},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.inputFilePath, "plot.pci"); }},
+      {"second file name ignored", {"first.pci", "second.pci"}, "", {},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.inputFileName, "FIRST.PCI"); }},
+      {"blank token does not take the file name", {",,", "plot.pci"}, "", {},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.inputFileName, "PLOT.PCI"); }},
+      {"absolute path", {"/data/Plots/x.pci", "/FMT=PS", "/FILE=/tmp/Out.ps"}, "", {},
+       [](const app::RunContext& c) {
+         EXPECT_EQ(c.options.inputFileName, "/DATA/PLOTS/X.PCI");
+         EXPECT_EQ(c.options.inputFilePath, "/data/Plots/x.pci");
+         EXPECT_EQ(c.options.outputFileName, "/TMP/OUT.PS");
+         EXPECT_EQ(c.options.outputFilePath, "/tmp/Out.ps");
+       }},
+      {"long names: the path stays whole, the name has 65 characters", {longName, "/FMT=HPGL", "/FILE=" + longName},
+       "", {},
+       [longName](const app::RunContext& c) {
+         EXPECT_EQ(c.options.inputFilePath, longName);
+         EXPECT_EQ(c.options.inputFileName, repeat('A', 65));
+         EXPECT_EQ(c.options.outputFilePath, longName);
+         EXPECT_EQ(c.options.outputFileName, repeat('A', 65));
+       }},
+      {"a sixteenth token is not read", fifteenThenBad, "", {},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.outputFormat, OutputFormat::SCRN); }},
+      {"/FMT=EPS merges", {"p", "/FMT=EPS"}, "", {},
+       [](const app::RunContext& c) { EXPECT_TRUE(c.options.mergePlots); }},
+      {"second /FMT= is not even checked", {"p", "/FMT=PS", "/FMT=XYZ"}, "", {},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.outputFormat, OutputFormat::PS); }},
+      {"flags", {"p", "/LIST", "/MERGE", "/DOTS", "/OPENNOW", "/LIST"}, "", {},
+       [](const app::RunContext& c) {
+         EXPECT_TRUE(c.options.listOnly);
+         EXPECT_TRUE(c.options.mergePlots);
+         EXPECT_TRUE(c.options.dotOnPenDown);
+         EXPECT_TRUE(c.options.overwriteOutput);
+       }},
+      {"output file", {"p", "/FMT=HPGL", "/file=Out.hpgl", "/FILE=other"}, "", {},
+       [](const app::RunContext& c) {
+         EXPECT_TRUE(c.options.outputFileGiven);
+         EXPECT_EQ(c.options.outputFileName, "OUT.HPGL");
+         EXPECT_EQ(c.options.outputFilePath, "Out.hpgl");
+       }},
+      {"/ROT=-90", {"p", "/ROT=-90"}, "", {},
+       [](const app::RunContext& c) {
+         EXPECT_EQ(c.options.extraRotation, 270);
+         EXPECT_TRUE(c.options.rotationGiven);
+         EXPECT_EQ(c.transform.extraRotation, 270);
+       }},
+      {"/ROT=450", {"p", "/ROT=450"}, "", {},
+       [](const app::RunContext& c) { EXPECT_EQ(c.transform.extraRotation, 90); }},
+      {"/ROT=89.5 rounds half away from zero", {"p", "/ROT=89.5"}, "", {},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.extraRotation, 90); }},
+      {"/ROT=-0.5", {"p", "/ROT=-0.5"}, "", {},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.extraRotation, 359); }},
+      {"/ROT= reads nine characters", {"p", "/ROT=000000090123"}, "", {},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.extraRotation, 90); }},
+      {"/ROT= unreadable is 0", {"p", "/ROT=abc"}, "", {},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.extraRotation, 0); }},
+      {"/ROT= huge stays in range", {"p", "/ROT=-1E30"}, "", {},
+       [](const app::RunContext& c) {
+         EXPECT_GE(c.options.extraRotation, 0);
+         EXPECT_LE(c.options.extraRotation, 359);
+       }},
+      {"/SCALE=2", {"p", "/SCALE=2"}, "", {},
+       [](const app::RunContext& c) {
+         EXPECT_EQ(c.options.scaleX, 2.0f);
+         EXPECT_EQ(c.options.scaleY, 2.0f);
+         EXPECT_TRUE(c.options.scaleGiven);
+       }},
+      {"/SCALE=0.9985;1.0", {"p", "/SCALE=0.9985;1.0", "/SCALE=0"}, "", {},
+       [](const app::RunContext& c) {
+         EXPECT_EQ(c.options.scaleX, 0.9985f);
+         EXPECT_EQ(c.options.scaleY, 1.0f);
+       }},
+      {"/STEPS=100", {"p", "/STEPS=100"}, "", {"Illegal step size - substituting 2032 steps"},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 2032); }},
+      {"/STEPS=10161", {"p", "/STEPS=10161"}, "", {"Illegal step size - substituting 2032 steps"},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 2032); }},
+      {"/STEPS= unreadable", {"p", "/STEPS=fast"}, "", {"Illegal step size - substituting 2032 steps"},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 2032); }},
+      {"/STEPS= huge", {"p", "/STEPS=1E20"}, "", {"Illegal step size - substituting 2032 steps"},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 2032); }},
+      {"/STEPS=200", {"p", "/STEPS=200"}, "", {},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 200); }},
+      {"/STEPS=10160", {"p", "/STEPS=10160"}, "", {},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 10160); }},
+      {"/STEPS=199.5 rounds to 200", {"p", "/STEPS=199.5"}, "", {},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 200); }},
+      {"second /STEPS= gives no warning", {"p", "/STEPS=1016", "/STEPS=1"}, "", {},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 1016); }},
+      {"/MIRROR=YX", {"p", "/MIRROR=YX"}, "", {},
+       [](const app::RunContext& c) {
+         EXPECT_TRUE(c.options.mirrorX && c.options.mirrorY && c.options.mirrorGiven);
+         EXPECT_TRUE(c.transform.mirrorX && c.transform.mirrorY);
+         EXPECT_TRUE(c.transform.defaultMirrorX && c.transform.defaultMirrorY);
+       }},
+      {"/MIRROR=ZX reads two characters", {"p", "/MIRROR=zx"}, "", {},
+       [](const app::RunContext& c) {
+         EXPECT_TRUE(c.options.mirrorX);
+         EXPECT_FALSE(c.options.mirrorY);
+         EXPECT_TRUE(c.transform.defaultMirrorX);
+         EXPECT_FALSE(c.transform.defaultMirrorY);
+       }},
+      {"/PENS=2 changes pen 0 only", {"p", "/PENS=2"}, "", {},
+       [](const app::RunContext& c) {
+         EXPECT_EQ(c.options.penMap, (std::array<std::int32_t, 9>{2, 1, 2, 3, 4, 5, 6, 7, 8}));
+         EXPECT_TRUE(c.options.penMapGiven);
+       }},
+      {"/PENS= reads nine digits", {"p", "/PENS=9876543210A"}, "", {},
+       [](const app::RunContext& c) {
+         EXPECT_EQ(c.options.penMap, (std::array<std::int32_t, 9>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
+       }},
+      {"second /PENS= ignored", {"p", "/PENS:3", "/PENS=X"}, "", {},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.penMap[0], 3); }},
+      {"/WIDTH= for a raster format", {"p", "/FMT=PCL", "/WIDTH=92"}, "", {},
+       [](const app::RunContext& c) {
+         EXPECT_EQ(c.options.penDotWidth, (std::array<std::int32_t, 9>{9, 2, 1, 1, 1, 1, 1, 1, 1}));
+         EXPECT_TRUE(c.options.widthGiven);
+       }},
+      {"/DPI=400x200 with CCRF", {"p", "/FMT=CCRF", "/DPI=400x200"}, "", {},
+       [](const app::RunContext& c) {
+         EXPECT_EQ(c.options.resolutionX, 400);
+         EXPECT_EQ(c.options.resolutionY, 200);
+         EXPECT_EQ(c.options.plotterModelName, "53400 series, quick mode");
+       }},
+      {"/DPI=400 alone is 400 x 400", {"p", "/FMT=CCRF", "/DPI=400"}, "", {},
+       [](const app::RunContext& c) {
+         EXPECT_EQ(c.options.resolutionY, 400);
+         EXPECT_EQ(c.options.plotterModelName, "67400/68400 series");
+       }},
+      {"/DPI= truncates toward zero", {"p", "/FMT=CCRF", "/DPI=720.9X720.2"}, "", {},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.plotterModelName, "5300/5400R series"); }},
+      {"/DPI= beyond 16 bits stays at the limit", {"p", "/DPI=1E9X-1E9"}, "", {"Resolution specification ignored"},
+       [](const app::RunContext& c) {
+         EXPECT_EQ(c.options.resolutionX, 32767);
+         EXPECT_EQ(c.options.resolutionY, -32768);
+       }},
+      {"/DPI=500x500 with HPGL only warns", {"p", "/FMT=HPGL", "/DPI=500x500"}, "",
+       {"Resolution specification ignored"},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.plotterModelName, "67400/68400 series"); }},
+      {"/PAPER=A3 with HPGL warns and keeps A4", {"p", "/FMT=HPGL", "/PAPER=A3"}, "",
+       {"Paper size specification ignored"},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.paperSize, "A4"); }},
+      {"/PAPER=A3 with PS", {"p", "/FMT=PS", "/PAPER=A3"}, "", {},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.paperSize, "A3"); }},
+      {"/PAPER=a2 with ESCP24", {"p", "/FMT=ESCP24", "/PAPER=a2"}, "", {},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.paperSize, "A2"); }},
+      {"PS: width and resolution ignored, paper used", {"p", "/FMT=PS", "/WIDTH=2", "/DPI=300", "/PAPER=A3"}, "",
+       {"Pen width definition ignored", "Resolution specification ignored"},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.paperSize, "A3"); }},
+      {"EPS ignores width and paper", {"p", "/PAPER=A2", "/WIDTH=2", "/FMT=EPS"}, "",
+       {"Pen width definition ignored", "Paper size specification ignored"},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.paperSize, "A4"); }},
+      {"CCRF ignores paper only", {"p", "/FMT=CCRF", "/WIDTH=2", "/PAPER=A3", "/DPI=300X600"}, "",
+       {"Paper size specification ignored"},
+       [](const app::RunContext& c) {
+         EXPECT_EQ(c.options.paperSize, "A4");
+         EXPECT_EQ(c.options.plotterModelName, "53300 series, quality mode");
+       }},
+      {"screen: four warnings in their order, values kept", {"p", "/PAPER=A3", "/DPI=1", "/WIDTH=5", "/FILE=x"},
+       "",
+       {"Output file name specification ignored", "Pen width definition ignored",
+        "Resolution specification ignored", "Paper size specification ignored"},
+       [](const app::RunContext& c) {
+         EXPECT_EQ(c.options.paperSize, "A3");
+         EXPECT_EQ(c.options.penDotWidth[0], 5);
+       }},
+      {"/SPECIAL= keywords add up", {"p", "/special=penups", "/SPECIAL:SOLIDLINES", "/SPECIAL=NOWINDOW"},
+       "/SPECIAL=FAILBUFFER /SPECIAL=NOINIT /SPECIAL=IGNORERASTER", {},
+       [](const app::RunContext& c) {
+         const auto& o = c.options;
+         EXPECT_TRUE(o.penUps && o.solidLines && o.noWindow && o.failBuffer && o.noInit && o.ignoreRaster);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Parse p(c.args, c.tavocl);
+    ASSERT_TRUE(p.parsed) << (p.stopRoutine ? *p.stopRoutine : "");
+    EXPECT_EQ(p.lines, c.lines);
+    c.check(p.ctx);
+  }
+}
+
+TEST(ParseOptionsTest, OptionErrorsPrintTheirMessageAndStop) {
+  const std::string longSpecial = "/SPECIAL=" + repeat('Q', 70);
+  Strings sixteenth(15, "/MERGE");
+  sixteenth.push_back("plot.pci");
+  struct Case {
+    const char* name;
+    Strings args;
+    std::string tavocl;
+    Strings lines;
+    const char* routine;
+  } cases[] = {
+      {"unknown format", {"p", "/FMT=xyz"}, "", {"Wrong format keyword XYZ"}, "TAVO"},
+      {"format keyword is matched exactly", {"p", "/FMT=PSX"}, "", {"Wrong format keyword PSX"}, "TAVO"},
+      {"bad format in TAVOCL", {"p"}, "/FMT=GIF", {"Wrong format keyword GIF"}, "TAVO"},
+      {"/SCALE=0", {"p", "/SCALE=0"}, "", {"No or wrong numeric value in /SCALE=<scale>"}, "TAVO"},
+      {"/SCALE=abc", {"p", "/SCALE=abc"}, "", {"No or wrong numeric value in /SCALE=<scale>"}, "TAVO"},
+      {"/SCALE= second factor 0.001", {"p", "/SCALE=2;0.001"}, "", {"No or wrong numeric value in /SCALE=<scale>"},
+       "TAVO"},
+      {"/SCALE= negative", {"p", "/SCALE=-2"}, "", {"No or wrong numeric value in /SCALE=<scale>"}, "TAVO"},
+      {"/SCALE= beyond a real", {"p", "/SCALE=1E300"}, "", {"No or wrong numeric value in /SCALE=<scale>"}, "TAVO"},
+      {"/MIRROR=Z", {"p", "/MIRROR=Z"}, "", {"Illegal mirror type in /MIRROR=<mirror>"}, "TAVO"},
+      {"/MIRROR= X in third place", {"p", "/MIRROR=ZZX"}, "", {"Illegal mirror type in /MIRROR=<mirror>"}, "TAVO"},
+      {"/MIRROR= empty", {"p", "/MIRROR="}, "", {"Illegal mirror type in /MIRROR=<mirror>"}, "TAVO"},
+      {"/PAPER=A5", {"p", "/FMT=PS", "/PAPER=A5"}, "", {"Illegal paper size in /PAPER=<paper>"}, "TAVO"},
+      {"/PAPER=A4X", {"p", "/PAPER=A4X"}, "", {"Illegal paper size in /PAPER=<paper>"}, "TAVO"},
+      {"/SPECIAL= unknown", {"p", "/special=fast"}, "", {"Wrong special switch /SPECIAL=FAST"}, "TAVO"},
+      {"/SPECIAL= token cut to 60", {"p", longSpecial}, "", {"Wrong special switch " + longSpecial.substr(0, 60)},
+       "TAVO"},
+      {"unknown switch", {"p", "/BOGUS"}, "", {"Wrong command line parameter /BOGUS"}, "TAVO"},
+      {"exact switch with a tail", {"p", "/LISTING"}, "", {"Wrong command line parameter /LISTING"}, "TAVO"},
+      {"exact switch with a value", {"p", "/MERGE=1"}, "", {"Wrong command line parameter /MERGE=1"}, "TAVO"},
+      {"valued switch without =", {"p", "/FMT"}, "", {"Wrong command line parameter /FMT"}, "TAVO"},
+      {"a lone slash", {"p", "/"}, "", {"Wrong command line parameter /"}, "TAVO"},
+      {"switch before the file name", {"/X", "p"}, "", {"Wrong command line parameter /X"}, "TAVO"},
+      {"control bytes are shown", {"p", "/\x1b[2J"}, "", {"Wrong command line parameter /^[[2J"}, "TAVO"},
+      {"/PENS=1A", {"p", "/PENS=1A"}, "", {"None-digit character in pen table"}, "PDEF"},
+      {"/PENS= with a blank", {"p", "/PENS=1 2"}, "", {"None-digit character in pen table"}, "PDEF"},
+      {"/WIDTH=0", {"p", "/FMT=PCL", "/WIDTH=0"}, "",
+       {"None-digit character in pen width table or illegal dot width"}, "WDTHDF"},
+      {"/WIDTH=1A", {"p", "/WIDTH=1A"}, "", {"None-digit character in pen width table or illegal dot width"},
+       "WDTHDF"},
+      {"no file name", {"/LIST"}, "", {"No PCI file specified"}, "TAVO"},
+      {"no file name comes before the format check", {"/FMT=PCL3"}, "", {"No PCI file specified"}, "TAVO"},
+      {"file name beyond the fifteenth token", sixteenth, "", {"No PCI file specified"}, "TAVO"},
+      {"/FMT=PCL3", {"p", "/FMT=PCL3"}, "", {"Not supported (yet) - output format"}, "TAVO"},
+      {"/FMT=HPRTL", {"p", "/FMT=HPRTL"}, "", {"Not supported (yet) - output format"}, "TAVO"},
+      {"/FMT=BJC800", {"p", "/FMT=BJC800", "/DPI=3"}, "", {"Not supported (yet) - output format"}, "TAVO"},
+      {"/DPI=500x500 with CCRF", {"p", "/FMT=CCRF", "/DPI=500x500"}, "", {"Illegal value in /DPI=<dpi>"},
+       "PMODEL"},
+      {"/DPI= unreadable with CCRF", {"p", "/FMT=CCRF", "/DPI=high"}, "", {"Illegal value in /DPI=<dpi>"},
+       "PMODEL"},
+      {"warnings come before the model stop", {"p", "/FMT=CCRF", "/PAPER=A3", "/DPI=1"}, "",
+       {"Paper size specification ignored", "Illegal value in /DPI=<dpi>"}, "PMODEL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Parse p(c.args, c.tavocl);
+    ASSERT_TRUE(p.stopRoutine);
+    EXPECT_EQ(*p.stopRoutine, c.routine);
+    EXPECT_EQ(p.lines, c.lines);
+  }
+}
+
+TEST(OptionRoutinesTest, UpcaseChangesOnlyTheLettersAToZ) {
+  struct Case {
+    std::string in;
+    std::string want;
+  } cases[] = {
+      {"plot.pci", "PLOT.PCI"}, {"/Fmt=Hpgl", "/FMT=HPGL"}, {"`az{@[", "`AZ{@["},
+      {"\xc3\xa4x", "\xc3\xa4X"}, {"a b  ", "A B  "}, {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(app::UPCASE(c.in), c.want);
+  }
+}
+
+TEST(OptionRoutinesTest, ValReadsOneFreeFormNumber) {
+  struct Case {
+    const char* in;
+    double want;
+  } cases[] = {
+      {"12", 12.0},      {"  -3.5", -3.5}, {"+.5", 0.5},   {"5.", 5.0},      {"1E3", 1000.0},
+      {"2.5e-1", 0.25},  {"1.5D2", 150.0}, {"2,5", 2.0},   {"7 8", 7.0},     {"0.9985", 0.9985},
+      {"", 0.0},         {"   ", 0.0},     {"ABC", 0.0},   {"12ABC", 0.0},   {"1E", 0.0},
+      {"-", 0.0},        {".", 0.0},       {"1E999", 0.0}, {"INF", 0.0},     {"NAN", 0.0},
+      {"0x10", 0.0},     {",5", 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(app::VAL(c.in), c.want);
+  }
+}
+
+TEST(OptionRoutinesTest, ParamSplitsAtTheFirstDelimiter) {
+  struct Case {
+    const char* in;
+    char delimiter;
+    float first;
+    float second;
+  } cases[] = {
+      {"400X200", 'X', 400.0f, 200.0f}, {"400", 'X', 400.0f, 400.0f}, {"X200", 'X', 0.0f, 200.0f},
+      {"1X2X3", 'X', 1.0f, 0.0f},       {"2;", ';', 2.0f, 0.0f},      {"0.9985;1.0", ';', 0.9985f, 1.0f},
+      {"1E300;2", ';', 0.0f, 2.0f},     {"1016 ", ' ', 1016.0f, 0.0f}, {"", ';', 0.0f, 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    float first = -1.0f;
+    float second = -1.0f;
+    app::PARAM(c.in, c.delimiter, first, second);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(second, c.second);
+  }
+}
+
+TEST(OptionRoutinesTest, DosKnowsTheTenDeviceNames) {
+  for (const char* name : {"LPT1", "LPT2", "PRN", "COM1", "COM2", "COM3", "COM4", "AUX", "CON", "NUL", "NUL   "}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(app::DOS(name));
+  }
+  for (const char* name : {"nul", "Lpt1", "COM5", "LPT3", "LPT1:", " NUL", "CONX", "NUL.TXT", "", "PLOT.PCI"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(app::DOS(name));
+  }
+}
+
+TEST(OptionRoutinesTest, PdefAndWdthdfReadTheirPositions) {
+  using Table = std::array<std::int32_t, 9>;
+  struct Case {
+    const char* token;
+    Table penMap;
+    Table width;
+  } cases[] = {
+      {"/PENS=", {1, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {"/PENS=0123456789", {0, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {"/PENS=09   ", {0, 9, 2, 3, 4, 5, 6, 7, 8}, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {"/WIDTH=", {1, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {"/WIDTH=9876543210", {1, 1, 2, 3, 4, 5, 6, 7, 8}, {9, 8, 7, 6, 5, 4, 3, 2, 1}},
+      {"/WIDTH:33  ", {1, 1, 2, 3, 4, 5, 6, 7, 8}, {3, 3, 1, 1, 1, 1, 1, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.token);
+    app::Console console;
+    app::RunContext ctx(console);
+    const std::string token = c.token;
+    if (token.starts_with("/PENS")) app::PDEF(ctx, token);
+    else app::WDTHDF(ctx, token);
+    EXPECT_EQ(ctx.options.penMap, c.penMap);
+    EXPECT_EQ(ctx.options.penDotWidth, c.width);
+    EXPECT_TRUE(console_lines(console).empty());
+  }
+}
+
+TEST(OptionRoutinesTest, PmodelNamesEveryModelOfTheTable) {
+  struct Case {
+    std::int16_t x;
+    std::int16_t y;
+    const char* name;
+  } cases[] = {
+      {200, 100, "52200 series, quick mode"},   {200, 200, "52200 series, normal mode"},
+      {200, 400, "52200 series, quality mode"}, {406, 203, "52400 series, quick mode"},
+      {406, 406, "52400 series, normal mode"},  {400, 400, "67400/68400 series"},
+      {300, 150, "53300 series, quick mode"},   {300, 300, "53300 series, normal mode"},
+      {300, 600, "53300 series, quality mode"}, {400, 200, "53400 series, quick mode"},
+      {400, 800, "53400 series, quality mode"}, {360, 360, "5400 series"},
+      {720, 720, "5300/5400R series"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app::Console console;
+    app::RunContext ctx(console);
+    ctx.options.plotterModelName.clear();
+    ctx.options.resolutionX = c.x;
+    ctx.options.resolutionY = c.y;
+    app::PMODEL(ctx);
+    EXPECT_EQ(ctx.options.plotterModelName, c.name);
+  }
+  for (const auto& [x, y] : {std::pair<std::int16_t, std::int16_t>{100, 200}, {0, 0}, {400, 100}, {-400, -400}}) {
+    SCOPED_TRACE(std::to_string(x) + "x" + std::to_string(y));
+    app::Console console;
+    app::RunContext ctx(console);
+    ctx.options.resolutionX = x;
+    ctx.options.resolutionY = y;
+    try {
+      app::PMODEL(ctx);
+      ADD_FAILURE() << "no stop";
+    } catch (const app::FatalStop& stop) {
+      EXPECT_EQ(stop.routine(), "PMODEL");
+      EXPECT_EQ(stop.stop_line(), "STOP [PMODEL]");
+    }
+    EXPECT_EQ(console_lines(console), (Strings{"Illegal value in /DPI=<dpi>"}));
+  }
+}
+
+TEST(OptionRoutinesTest, EchoLines) {
+  struct Case {
+    const char* name;
+    Strings args;
+    int maxPen;
+    Strings want;
+  } cases[] = {
+      {"defaults", {"p", "/FMT=PCL"}, 8,
+       {"Output scaling factor: X 1.0 Y 1.0", "Pen mapping:   112345678 -> 112345678", "Pen dot width: 111111111"}},
+      {"given values", {"p", "/FMT=PCL", "/SCALE=0.9985;2", "/PENS=9870", "/WIDTH=123456789"}, 8,
+       {"Output scaling factor: X 0.9985 Y 2.0", "Pen mapping:   112345678 -> 887045678",
+        "Pen dot width: 123456789"}},
+      {"MAP keeps pens up to 4", {"p", "/FMT=MAP", "/SCALE=1E-2;25.5", "/PENS=0123456"}, 4,
+       {"Output scaling factor: X 0.01 Y 25.5", "Pen mapping:   112345678 -> 012344444", "Pen dot width: 111111111"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Parse p(c.args);
+    ASSERT_TRUE(p.parsed);
+    app::Console console;
+    app::SCLOUT(console, p.ctx.options.scaleY, p.ctx.options.scaleX);
+    app::RunContext echo(console);
+    echo.options = p.ctx.options;
+    app::PENMAP(echo, c.maxPen);
+    app::WDTHMP(echo);
+    EXPECT_EQ(console_lines(console), c.want);
+  }
+}
+
+TEST(OptionRoutinesTest, RealTextReadsBackAsTheSameValue) {
+  for (const float v : {1.0f, 0.9985f, 2.0f, 0.001f, 1e30f, 123456.789f, 0.3f}) {
+    SCOPED_TRACE(v);
+    const auto text = app::real_text(v);
+    EXPECT_NE(text.find_first_of(".e"), std::string::npos) << text;
+    EXPECT_EQ(std::stof(text), v) << text;
+  }
+}
+
+}  // namespace
