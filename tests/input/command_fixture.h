@@ -14,8 +14,10 @@
 #include "app/fatal_stop.h"
 #include "app/run_context.h"
 #include "input/dispatcher.h"
+#include "input/input_pass.h"
 #include "pipeline/vector_record.h"
 #include "tests/support/pci_builder.h"
+#include "tests/support/temp_dir.h"
 
 namespace support {
 
@@ -44,6 +46,27 @@ class CommandRun {
   std::optional<std::string> decode() {
     try {
       input::decode_message(ctx);
+    } catch (const app::FatalStop& stop) {
+      return stop.routine();
+    }
+    return std::nullopt;
+  }
+
+  // Runs the input pass over a plot file of the messages (sync 02h, EOM 03h, bias 32, no
+  // handshake); the routine named in the stop line when the run stopped.
+  std::optional<std::string> scan(const std::vector<Message>& messages) {
+    TempDir dir;
+    PciFile file;
+    for (const auto& m : messages) file.message(m);
+    write_file(dir / "plot.pci", file.bytes());
+    auto& p = ctx.protocol;
+    p.syncCount = 1;
+    p.syncValue = file.framing().sync;
+    p.eomValue = file.framing().eom;
+    p.xonXoffOrDirect = true;
+    if (!ctx.plotFile.open((dir / "plot.pci").string())) return "open";
+    try {
+      input::scan_plot_file(ctx);
     } catch (const app::FatalStop& stop) {
       return stop.routine();
     }

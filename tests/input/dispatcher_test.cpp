@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "input/input_pass.h"
 #include "tests/input/command_fixture.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -321,36 +319,16 @@ TEST(Dispatcher, MessageEndingAfterACompleteCommandReturns) {
   EXPECT_EQ(run.ctx.message.readIndex, run.ctx.message.length + 1);
 }
 
-// Runs the input pass over a plot file of the given messages, with sync 02h and EOM 03h.
-std::optional<std::string> scan(CommandRun& run, const std::vector<Message>& messages) {
-  support::TempDir dir;
-  support::PciFile file;
-  for (const auto& m : messages) file.message(m);
-  support::write_file(dir / "plot.pci", file.bytes());
-  auto& p = run.ctx.protocol;
-  p.syncCount = 1;
-  p.syncValue = file.framing().sync;
-  p.eomValue = file.framing().eom;
-  p.xonXoffOrDirect = true;
-  if (!run.ctx.plotFile.open((dir / "plot.pci").string())) return "open";
-  try {
-    input::scan_plot_file(run.ctx);
-  } catch (const app::FatalStop& stop) {
-    return stop.routine();
-  }
-  return std::nullopt;
-}
-
 TEST(Dispatcher, DotsSwitchDrawsADotAtPenDown) {
   CommandRun run;
   run.ctx.options.dotOnPenDown = true;
-  EXPECT_EQ(scan(run, {Message().pen_select(1).pen_down()}), std::nullopt);
+  EXPECT_EQ(run.scan( {Message().pen_select(1).pen_down()}), std::nullopt);
   EXPECT_EQ(run.records(), (std::vector<VectorRecord>{marker(11), {.x = 0, .y = 0, .code = pipeline::code::kDraw}}));
 }
 
 TEST(Dispatcher, PlotStateCarriesAcrossMessages) {
   CommandRun run(true);
-  EXPECT_EQ(scan(run, {Message().search_address(2).pen_select(3), Message().scaling(4).end_of_plot()}), std::nullopt);
+  EXPECT_EQ(run.scan( {Message().search_address(2).pen_select(3), Message().scaling(4).end_of_plot()}), std::nullopt);
   EXPECT_EQ(run.ctx.plot.pen, 3);
   EXPECT_EQ(run.ctx.controller.stepMultiplier, 4);
   // Offsets: sync 0, bias 1, characters 2 to 7, EOM 8; the second bias is at 10.
