@@ -73,4 +73,12 @@ inline std::int32_t output_pen(const RunOptions& options, std::int32_t pen, std:
   return options.penMap[static_cast<std::size_t>(pen)];
 }
 
+// Dot width of an output pen. /PENS= may name output pen 9, which has no entry of its own:
+// it takes the width of pen 8.
+inline std::int32_t dot_width(const RunOptions& options, std::int32_t outputPen) {
+  if (outputPen > 8) outputPen = 8;
+  if (outputPen < 0) outputPen = 0;
+  return options.penDotWidth[static_cast<std::size_t>(outputPen)];
+}
+
 }  // namespace app

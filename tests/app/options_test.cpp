@@ -614,6 +614,22 @@ TEST(OptionRoutinesTest, EchoLines) {
   }
 }
 
+TEST(OptionRoutinesTest, EveryOutputPenHasADotWidth) {
+  Parse p({"p", "/FMT=PCL", "/PENS=912345678", "/WIDTH=123456789"});
+  ASSERT_TRUE(p.parsed);
+  struct Case {
+    std::int32_t pen;
+    std::int32_t outputPen;
+    std::int32_t width;
+  } cases[] = {{0, 9, 9}, {1, 1, 2}, {8, 8, 9}, {16, 8, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pen);
+    const auto outputPen = app::output_pen(p.ctx.options, c.pen);
+    EXPECT_EQ(outputPen, c.outputPen);
+    EXPECT_EQ(app::dot_width(p.ctx.options, outputPen), c.width);
+  }
+}
+
 TEST(OptionRoutinesTest, RealTextReadsBackAsTheSameValue) {
   for (const float v : {1.0f, 0.9985f, 2.0f, 0.001f, 1e30f, 123456.789f, 0.3f}) {
     SCOPED_TRACE(v);
