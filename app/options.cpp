@@ -56,6 +56,7 @@ std::int16_t truncated_16(float value) {
 void take_file_name(RunOptions& o, const Token& t) {
   if (!o.inputFileName.empty() || is_blank(t.typed)) return;
   o.inputFileName = first_chars(t.upper, kFileNameLength);
+  while (!o.inputFileName.empty() && o.inputFileName.back() == ' ') o.inputFileName.pop_back();
   o.inputFilePath = t.typed;
 }
 
@@ -257,7 +258,7 @@ void parse_token(RunContext& ctx, const Token& t) {
     }
   }
   // An absolute path: a slash further on tells it from a mistyped switch.
-  if (t.text.find('/', 1) != std::string::npos) {
+  if (t.upper.find('/', 1) != std::string::npos) {
     take_file_name(ctx.options, t);
     return;
   }

@@ -223,6 +223,13 @@ TEST(ParseOptionsTest, SwitchesSetTheirFields) {
          EXPECT_EQ(c.options.outputFileName, "/TMP/OUT.PS");
          EXPECT_EQ(c.options.outputFilePath, "/tmp/Out.ps");
        }},
+      {"absolute path with its second slash beyond 60 characters", {"/" + repeat('d', 70) + "/x.pci"}, "", {},
+       [](const app::RunContext& c) { EXPECT_EQ(c.options.inputFilePath, "/" + repeat('d', 70) + "/x.pci"); }},
+      {"trailing blanks are not part of the name", {"my plot.pci  "}, "", {},
+       [](const app::RunContext& c) {
+         EXPECT_EQ(c.options.inputFileName, "MY PLOT.PCI");
+         EXPECT_EQ(c.options.inputFilePath, "my plot.pci  ");
+       }},
       {"long names: the path stays whole, the name has 65 characters", {longName, "/FMT=HPGL", "/FILE=" + longName},
        "", {},
        [longName](const app::RunContext& c) {
