@@ -51,17 +51,23 @@ TEST(RunSequenceTest, AWholeRunPrintsItsLinesInOrder) {
       "",
       "Input file: PLOT.PCI",
       "",
+      "00000002  SEARCH ADDRESS:     1",
+      "00000016  END OF PLOT",
       "",
+      "         24 bytes read",
+      "          1 data messages read",
+      "          1 plot(s) in program",
+      "          4 resulting vectors",
+      "",
+      "Min. X      0.00 mm  Y      0.00 mm",
+      "Max. X     25.40 mm  Y     25.40 mm",
+      "Pens used:   1",
+      "",
+      "HP-GL output file: COM1",
   };
   ASSERT_GE(r.lines.size(), want.size());
   EXPECT_EQ(std::vector<std::string>(r.lines.begin(), r.lines.begin() + static_cast<long>(want.size())), want)
       << r.out;
-  EXPECT_TRUE(has(r, "          1 data messages read")) << r.out;
-  EXPECT_TRUE(has(r, "          1 plot(s) in program")) << r.out;
-  EXPECT_TRUE(has(r, "Max. X     25.40 mm  Y     25.40 mm")) << r.out;
-  EXPECT_TRUE(has(r, "Pens used:   1")) << r.out;
-  EXPECT_TRUE(has(r, "HP-GL output file: COM1")) << r.out;
-  EXPECT_EQ(r.lines.back(), "HP-GL output file: COM1") << r.out;
   EXPECT_EQ(r.out.back(), '\n');
 }
 
