@@ -1,12 +1,16 @@
 #include "pipeline/record_output.h"
 
+#include <limits>
+
 #include "app/fatal_stop.h"
 
 namespace pipeline {
 
 void write_record(app::RunContext& ctx, const VectorRecord& record, std::string_view routine) {
   if (ctx.options.listOnly) return;
-  if (!ctx.vectors.write(ctx.counters.records + 1, record)) {
+  // Record numbers are 32-bit: a file that would need more cannot be written.
+  if (ctx.counters.records == std::numeric_limits<std::int32_t>::max() ||
+      !ctx.vectors.write(ctx.counters.records + 1, record)) {
     app::fail(ctx.console, "Write error temporary data file", routine);
   }
   ++ctx.counters.records;
