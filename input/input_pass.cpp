@@ -43,6 +43,10 @@ class ByteWindow {
 
 using DeviceControlWindow = ByteWindow<kDeviceControlStart.size()>;
 
+// Width of the text console: a block line wraps here, as on the screen, so that a block
+// without line feeds cannot grow one console line without bound.
+constexpr std::size_t kConsoleColumns = 80;
+
 // Copies a device control block to the console up to and including its end marker. Line
 // feeds from the file start new console lines (a carriage return right before one is part
 // of that line end); every other byte is shown in a form that cannot drive the terminal.
@@ -59,6 +63,7 @@ void copy_device_control(app::RunContext& ctx, DeviceControlWindow& window) {
       app::fail(console, "Not encountered: '^^^^END OF FILE\\n' in CDCL command", "TAVO");
     }
     const auto b = static_cast<std::uint8_t>(byte);
+    if (b != '\n' && b != '\r' && console.current_line().size() >= kConsoleColumns) console.SCRL();
     if (pendingReturn && b != '\n') console.append_untrusted('\r');
     pendingReturn = b == '\r';
     if (b == '\n') {
