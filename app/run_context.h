@@ -7,10 +7,12 @@
 #include "input/controller_state.h"
 #include "input/message_buffer.h"
 #include "input/plot_state.h"
+#include "page_out/page_window.h"
 #include "pipeline/dash_state.h"
 #include "pipeline/transform_settings.h"
 #include "pipeline/vector_file.h"
 #include "platform/files.h"
+#include "preview/screen_state.h"
 #include "symbols/symbol_state.h"
 
 namespace app {
@@ -32,6 +34,8 @@ struct RunContext {
   pipeline::Extents drawnExtents;  // transformed end points of drawn segments
   symbols::SymbolState symbols;
   symbols::CurveState curves;
+  page_out::RenderState render;
+  preview::ScreenState screen;
   symbols::UserSymbolStore userSymbols;
 
   platform::OutputFile output;
