@@ -11,7 +11,10 @@ std::string format(const char* fmt, auto... values) {
   return buf;
 }
 
-std::string count_line(std::int32_t value, const char* text) { return format("%11d", value) + text; }
+// Counters wrap at 2^32 rather than overflow; beyond 2^31 they still read as positive counts.
+std::string count_line(std::int32_t value, const char* text) {
+  return format("%11u", static_cast<unsigned>(static_cast<std::uint32_t>(value))) + text;
+}
 
 void extent_lines(RunContext& ctx, const char* minLead, const char* maxLead, const pipeline::Extents& e) {
   const auto spi = ctx.options.stepsPerInch;
