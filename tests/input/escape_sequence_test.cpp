@@ -66,7 +66,8 @@ TEST(EscapeSequence, CodesListTheirSettingInEveryRun) {
       {"escape byte shown, stored raw", Message().escape_string(6, "\x1b[2J"),
        "00000101  ESCAPE SEQUENCE - Set Response Request String: '^[[2J'",
        [](const auto& k) { EXPECT_EQ(k.responseRequest, padded("\x1b[2J")); }},
-      {"maximum waiting time", Message().escape_value(7, 30), "00000101  ESCAPE SEQUENCE - Set Maximum Waiting Time: 30 s",
+      {"maximum waiting time", Message().escape_value(7, 30),
+       "00000101  ESCAPE SEQUENCE - Set Maximum Waiting Time: 30 s",
        [](const auto& k) { EXPECT_EQ(k.maximumWaitingTime, 30); }},
       {"waiting response", Message().escape_string(8, "WAIT"),
        "00000101  ESCAPE SEQUENCE - Set Waiting Response Message: 'WAIT'",
@@ -80,7 +81,8 @@ TEST(EscapeSequence, CodesListTheirSettingInEveryRun) {
        [](const auto& k) { EXPECT_EQ(k.bufferSize, 256); }},
       {"buffer 512", Message().escape(12), "00000101  ESCAPE SEQUENCE - Extended Buffer Control: 4 buffers = 512 bytes",
        [](const auto& k) { EXPECT_EQ(k.bufferSize, 512); }},
-      {"buffer 1024", Message().escape(13), "00000101  ESCAPE SEQUENCE - Extended Buffer Control: 2 buffers = 1024 bytes",
+      {"buffer 1024", Message().escape(13),
+       "00000101  ESCAPE SEQUENCE - Extended Buffer Control: 2 buffers = 1024 bytes",
        [](const auto& k) { EXPECT_EQ(k.bufferSize, 1024); }},
   };
   for (const auto& c : cases) {

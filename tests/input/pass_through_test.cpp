@@ -195,13 +195,11 @@ struct FailureCase {
 
 TEST(PassThrough, FailuresPrintTheirMessageAndStop) {
   // 11, the two subcommand digits at 0x102 and 0x103, parameters from 0x104.
+  const std::vector<std::string> performance = {"PLOTTER PERFORMANCE: Not 0Bh command following",
+                                                "Not supported - 907 PLOTTER PERFORMANCE command"};
   const std::vector<FailureCase> cases = {
-      {"plotter performance first group", {11, 0x30, 0x35, 12},
-       failure_lines({"PLOTTER PERFORMANCE: Not 0Bh command following", "Not supported - 907 PLOTTER PERFORMANCE command"},
-                     0x104)},
-      {"plotter performance second group", {11, 0x30, 0x35, 11, 0, 0, 10},
-       failure_lines({"PLOTTER PERFORMANCE: Not 0Bh command following", "Not supported - 907 PLOTTER PERFORMANCE command"},
-                     0x107)},
+      {"plotter performance first group", {11, 0x30, 0x35, 12}, failure_lines(performance, 0x104)},
+      {"plotter performance second group", {11, 0x30, 0x35, 11, 0, 0, 10}, failure_lines(performance, 0x107)},
       {"chordal tolerance without 0Bh", {11, 0x30, 0x38, 7},
        failure_lines({"CHORDAL TOLERANCE: Not 0Bh command following"}, 0x104)},
       {"arc tolerance 10", {11, 0x30, 0x38, 11, 10, 3},
