@@ -215,7 +215,12 @@ void dirty_plot_state(app::RunContext& ctx) {
   ctx.dash.count = 4;
   ctx.dash.enabled = true;
   ctx.dash.type = 3;
-  ctx.window = pipeline::WindowState{.xmin = -5, .ymin = -6, .xmax = 70, .ymax = 80, .active = true, .inclusive = true};
+  ctx.window.xmin = -5;
+  ctx.window.ymin = -6;
+  ctx.window.xmax = 70;
+  ctx.window.ymax = 80;
+  ctx.window.active = true;
+  ctx.window.inclusive = true;
   ctx.controller.stepMultiplier = 3;
   ctx.controller.radix = 64;
 }
@@ -253,6 +258,7 @@ TEST(Dispatcher, NewSearchAddressStartsAFreshPlotState) {
   EXPECT_EQ(c.window.ymin, 0);
   EXPECT_EQ(c.window.xmax, 0);
   EXPECT_EQ(c.window.ymax, 0);
+  EXPECT_TRUE(c.window.inclusive);
   EXPECT_EQ(c.controller.stepMultiplier, 3);
   EXPECT_EQ(c.counters.lastAddress, 7);
 }

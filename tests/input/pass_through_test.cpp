@@ -147,8 +147,15 @@ TEST(PassThrough, FontSelectLeavingTheCharacterGeneratorDropsItsScaling) {
     SCOPED_TRACE(c.name);
     CommandRun run;
     auto& s = run.ctx.symbols;
-    s = symbols::SymbolState{.height = 0.5f, .angle = 1.5f, .spacing = 2.0f, .aspectRatio = 0.75f, .slant = 0.25f,
-                             .toleranceLevel = 5, .plotterFont = c.fontBefore, .characterRotation = 45, .symbolSet = 1};
+    s.height = 0.5f;
+    s.angle = 1.5f;
+    s.spacing = 2.0f;
+    s.aspectRatio = 0.75f;
+    s.slant = 0.25f;
+    s.toleranceLevel = 5;
+    s.plotterFont = c.fontBefore;
+    s.characterRotation = 45;
+    s.symbolSet = 1;
     run.load(Message().pass_through(0x09).values({11, 7, 4}));
     EXPECT_EQ(run.decode(), std::nullopt);
     EXPECT_EQ(s.plotterFont, 4);
