@@ -51,14 +51,18 @@ std::optional<std::string> device_path(std::string_view dosName) {
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), failed_(other.failed_), buffer_(std::move(other.buffer_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      failed_(other.failed_),
+      buffer_(std::exchange(other.buffer_, std::vector<std::uint8_t>(kBufferSize))),
+      used_(std::exchange(other.used_, 0)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
     close();
     fd_ = std::exchange(other.fd_, -1);
     failed_ = other.failed_;
-    buffer_ = std::move(other.buffer_);
+    std::swap(buffer_, other.buffer_);
+    used_ = std::exchange(other.used_, 0);
   }
   return *this;
 }
@@ -69,8 +73,7 @@ bool OutputFile::open_with(const std::string& path, int flags) {
   close();
   failed_ = false;
   fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-  buffer_.clear();
-  buffer_.reserve(kBufferSize);
+  used_ = 0;
   return fd_ >= 0;
 }
 
@@ -89,23 +92,20 @@ bool OutputFile::open_device(const std::string& path) {
   return true;
 }
 
-void OutputFile::write(std::span<const std::uint8_t> bytes) {
-  if (buffer_.size() + bytes.size() > kBufferSize) flush();
-  if (bytes.size() >= kBufferSize) {
-    if (!failed_ && (fd_ < 0 || !write_all(fd_, bytes.data(), bytes.size()))) failed_ = true;
+void OutputFile::write_through(std::span<const std::uint8_t> bytes) {
+  flush();
+  if (bytes.size() < kBufferSize) {
+    std::memcpy(buffer_.data(), bytes.data(), bytes.size());
+    used_ = bytes.size();
     return;
   }
-  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-}
-
-void OutputFile::write(std::string_view text) {
-  write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  if (!failed_ && (fd_ < 0 || !write_all(fd_, bytes.data(), bytes.size()))) failed_ = true;
 }
 
 bool OutputFile::flush() {
-  if (!buffer_.empty()) {
-    if (!failed_ && (fd_ < 0 || !write_all(fd_, buffer_.data(), buffer_.size()))) failed_ = true;
-    buffer_.clear();
+  if (used_ > 0) {
+    if (!failed_ && (fd_ < 0 || !write_all(fd_, buffer_.data(), used_))) failed_ = true;
+    used_ = 0;
   }
   return !failed_;
 }

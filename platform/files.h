@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,11 +36,20 @@ class OutputFile {
 
   bool is_open() const { return fd_ >= 0; }
   bool ok() const { return !failed_; }
-  void write(std::span<const std::uint8_t> bytes);
-  void write(std::string_view text);
+  void write(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() <= kBufferSize - used_) {
+      std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+    } else {
+      write_through(bytes);
+    }
+  }
+  void write(std::string_view text) {
+    write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  }
   void put(std::uint8_t byte) {
-    if (buffer_.size() >= kBufferSize) flush();
-    buffer_.push_back(byte);
+    if (used_ == kBufferSize) flush();
+    buffer_[used_++] = byte;
   }
   bool flush();
   // Flushes and closes; false when anything written was lost.
@@ -48,10 +58,12 @@ class OutputFile {
  private:
   static constexpr std::size_t kBufferSize = 64 * 1024;
   bool open_with(const std::string& path, int flags);
+  void write_through(std::span<const std::uint8_t> bytes);
 
   int fd_ = -1;
   bool failed_ = false;
-  std::vector<std::uint8_t> buffer_;
+  std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(kBufferSize);
+  std::size_t used_ = 0;
 };
 
 // The plot file: read byte by byte through a buffer; positions are 0-based offsets.

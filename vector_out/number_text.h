@@ -15,6 +15,22 @@ struct DecimalText {
   operator std::string_view() const { return view(); }
 };
 
-DecimalText I10STR(std::int32_t value);
+// Inline: the vector writers call it for every coordinate they write.
+constexpr DecimalText I10STR(std::int32_t value) {
+  DecimalText text;
+  std::array<char, 11> reversed{};
+  std::size_t n = 0;
+  const bool negative = value < 0;
+  auto u = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  do {
+    reversed[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  std::size_t at = 0;
+  if (negative) text.chars[at++] = '-';
+  while (n > 0) text.chars[at++] = reversed[--n];
+  text.length = static_cast<std::uint8_t>(at);
+  return text;
+}
 
 }  // namespace vector_out
