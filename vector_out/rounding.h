@@ -1,26 +1,17 @@
-// Rounding of output coordinates: to the nearest integer with halves away from zero, held in
-// the signed 32-bit range (a value beyond it is clamped, never wrapped).
+// Rounding of output coordinates, in the writers' own words: the step rules of the pipeline
+// (nearest with halves away from zero, clamped to the signed 32-bit range), and the unit
+// conversion factors.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
+
+#include "pipeline/step_math.h"
 
 namespace vector_out {
 
-inline std::int32_t clamp32(std::int64_t v) {
-  constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-  constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(v < lo ? lo : (v > hi ? hi : v));
-}
+inline std::int32_t clamp32(std::int64_t v) { return pipeline::saturate_steps(v); }
 
-inline std::int32_t nearest(double v) {
-  if (std::isnan(v)) return 0;
-  const double r = std::round(v);
-  if (r <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-  if (r >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(r);
-}
+inline std::int32_t nearest(double v) { return pipeline::nearest_steps(v); }
 
 // Single precision: the value was computed in float and is rounded as such.
 inline std::int32_t nearest(float v) { return nearest(static_cast<double>(v)); }
