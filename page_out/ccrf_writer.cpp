@@ -1,0 +1,97 @@
+// CalComp raster format pages for electrostatic plotters: true to size at the plotter's
+// resolution, a page header of records, and every raster line run-length coded.
+#include "page_out/ccrf_writer.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "page_out/band.h"
+#include "page_out/page_writers.h"
+#include "page_out/pcl_compression.h"
+#include "vector_out/byte_sink.h"
+#include "vector_out/rounding.h"
+
+namespace page_out {
+
+std::size_t CPRCRF(std::span<const std::uint8_t> line, std::span<std::uint8_t> out) {
+  return pack_blocks(line, out, {.literalBase = 0x80, .repeatBase = 0, .repeatSign = 1});
+}
+
+void CCCCRF(app::RunContext& ctx, const PageWindow& page) {
+  constexpr const char* kRoutine = "CCCCRF";
+  vector_out::ByteSink sink(ctx.output, ctx.console, kRoutine);
+  const auto& o = ctx.options;
+  const float sx = static_cast<float>(o.resolutionX) * o.scaleX / static_cast<float>(o.stepsPerInch);
+  const float sy = static_cast<float>(o.resolutionY) * o.scaleY / static_cast<float>(o.stepsPerInch);
+  auto truncated = [](float v) {
+    if (!(v > -2147483648.0f)) return std::int32_t{0};
+    return v >= 2147483647.0f ? std::int32_t{2147483647} : static_cast<std::int32_t>(v);
+  };
+  const std::int32_t rows = truncated(vector_out::offset(page.xmax, page.xmin) * sx + 18.0f);
+  std::int32_t width = truncated(vector_out::offset(page.ymax, page.ymin) * sy + 18.0f);
+
+  char number[16];
+  std::snprintf(number, sizeof number, "%3d", page.page);
+  ctx.console.new_line(std::string("Processing plot ") + number);
+  const float c = static_cast<float>(o.resolutionY);
+  if (static_cast<float>(width) > c * 35.2f) ctx.console.new_line("Maximum plot width exceeded for 36\" plotters");
+  if (static_cast<float>(width) > c * 43.8f) {
+    ctx.console.new_line("Maximum plot width exceeded for 44\" plotters");
+    width = truncated(c * 43.8f);
+  }
+  const auto g = band_geometry(rows, width, vector_out::nearest(static_cast<float>(width) * 0.125f + 1.0f) + 2);
+  ctx.console.new_line("  0.0%");
+
+  auto put16 = [&](std::int64_t v) {
+    sink.put(static_cast<std::uint8_t>((v >> 8) & 0xFF)).put(static_cast<std::uint8_t>(v & 0xFF));
+  };
+  const std::int64_t lineLength = width / 8 + 1;
+  sink.put(0x02);
+  sink.put(0).put(0x06).put(0x08);
+  sink.put(0).put(0x0A).put(0x00);
+  sink.put(0).put(0x08).put(0x08);
+  sink.put(0).put(0x04);
+  put16(lineLength);
+  const auto& model = o.plotterModelName;
+  bool lengthRecord = false;
+  if (model.find("quick mode") != std::string::npos) {
+    sink.put(0).put(0x0C).put(0x01);
+  } else if (model.find("normal mode") != std::string::npos) {
+    sink.put(0).put(0x0C).put(0x00);
+  } else if (model.find("quality mode") != std::string::npos) {
+    sink.put(0).put(0x0C).put(0x02);
+  } else {
+    lengthRecord = true;
+    const std::int64_t inches = o.resolutionX > 0 ? g.rows / o.resolutionX + 1 : 1;
+    sink.put(0).put(0x01);
+    put16(inches);
+    sink.put(0);
+  }
+
+  std::int64_t announced = lineLength;
+  std::vector<std::uint8_t> coded(encoded_bound(static_cast<std::size_t>(g.rowBytes)));
+  Band band;
+  run_bands(ctx, band, sy, sx, page, g, [&](std::int32_t bandStart) {
+    for (std::int32_t k = 0; k < g.bandHeight && bandStart + k < g.rows; ++k) {
+      const auto row = band.row(k, g.rowBytes);
+      const std::size_t n = used_length(row);
+      if (n == 0) {
+        sink.put(0).put(0x05).put(0x00).put(0x01);  // blank line
+        continue;
+      }
+      const std::size_t len = CPRCRF(row.first(n), coded);
+      if (static_cast<std::int64_t>(n) != announced) {
+        sink.put(0).put(0x04);
+        put16(static_cast<std::int64_t>(n));
+        announced = static_cast<std::int64_t>(n);
+      }
+      sink.write(std::span(coded.data(), len));
+    }
+  });
+  if (lengthRecord) sink.put(0).put(0x02);
+  sink.put(0).put(0x03);
+  end_page(ctx, kRoutine);
+}
+
+}  // namespace page_out

@@ -1,0 +1,105 @@
+// PCL raster pages: every page is one job of reset, raster area, raster rows (as they are, or
+// with the shortest of compression methods 1, 2 and 3), end of raster, form feed and reset.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "page_out/band.h"
+#include "page_out/page_writers.h"
+#include "page_out/pcl_compression.h"
+#include "vector_out/byte_sink.h"
+#include "vector_out/number_text.h"
+
+namespace page_out {
+
+namespace {
+
+struct PclVariant {
+  std::int16_t dpi;
+  std::int32_t length;  // L, rows
+  std::int32_t width;   // W, dots
+  bool compressed;
+};
+
+PclVariant pcl_variant(app::OutputFormat format) {
+  switch (format) {
+    case app::OutputFormat::PCL: return {150, 1600, 1165, false};
+    case app::OutputFormat::PCL4: return {300, 3100, 2330, false};
+    case app::OutputFormat::PCL5: return {300, 3100, 2330, true};
+    default: return {600, 6520, 4660, true};
+  }
+}
+
+}  // namespace
+
+void CCPCL(app::RunContext& ctx, const PageWindow& page) {
+  constexpr const char* kRoutine = "CCPCL";
+  vector_out::ByteSink sink(ctx.output, ctx.console, kRoutine);
+  auto v = pcl_variant(ctx.options.outputFormat);
+  if (paper_is(ctx.options, "A3")) {
+    v.length = static_cast<std::int32_t>(v.length * std::sqrt(2.0));
+    v.width = static_cast<std::int32_t>(v.width * std::sqrt(2.0));
+  }
+  float sy = 0.0f, sx = 1.0f;
+  SCALE(ctx, sy, sx, page, v.width - 18, v.length - 18, v.dpi);
+  const auto g = raster_geometry(page, sx, sy, v.length, v.width);
+  const auto B = static_cast<std::size_t>(g.rowBytes);
+
+  std::vector<std::uint8_t> seed(B, 0);
+  std::vector<std::uint8_t> out1(encoded_bound(B)), out2(encoded_bound(B)), out3(encoded_bound(B));
+  int method = 0;  // last method announced on this page; none yet
+
+  auto esc = [&](std::string_view text) { sink.put(0x1B).write(text); };
+  esc("E");  // reset
+  esc("*t");
+  sink.write(vector_out::I10STR(v.dpi)).put('R');
+  esc("*r");
+  sink.write(vector_out::I10STR(g.rows)).put('T');
+  esc("*r");
+  sink.write(vector_out::I10STR(v.width)).put('S');
+  esc("*r0A");  // raster graphics from the left margin
+  ctx.console.new_line("  0.0%");
+
+  Band band;
+  run_bands(ctx, band, sy, sx, page, g, [&](std::int32_t bandStart) {
+    for (std::int32_t k = 0; k < g.bandHeight && bandStart + k < g.rows; ++k) {
+      const auto row = band.row(k, g.rowBytes);
+      const std::size_t n = used_length(row);
+      if (n == 0) {
+        esc("*b1Y");  // one row down; the printer clears its seed row
+        std::fill(seed.begin(), seed.end(), std::uint8_t{0});
+        continue;
+      }
+      esc("*b");
+      if (!v.compressed) {
+        sink.write(vector_out::I10STR(static_cast<std::int32_t>(n))).put('W').write(row.first(n));
+        continue;
+      }
+      std::size_t len = COMPR3(row, seed, out3);
+      std::copy(row.begin(), row.end(), seed.begin());
+      int chosen = 3;
+      const std::uint8_t* bytes = out3.data();
+      if (len >= 5) {
+        const std::size_t len1 = COMPR1(row.first(n), out1);
+        const std::size_t len2 = COMPR2(row.first(n), out2);
+        if (len1 <= len2 && len1 <= len) {
+          chosen = 1, len = len1, bytes = out1.data();
+        } else if (len2 < len1 && len2 < len) {
+          chosen = 2, len = len2, bytes = out2.data();
+        }
+      }
+      if (chosen != method) {
+        sink.put(static_cast<std::uint8_t>('0' + chosen)).put('m');
+        method = chosen;
+      }
+      sink.write(vector_out::I10STR(static_cast<std::int32_t>(len))).put('W').write(std::span(bytes, len));
+    }
+  });
+
+  esc("*rB");  // end raster graphics
+  sink.put(0x0C);
+  esc("E");
+  end_page(ctx, kRoutine);
+}
+
+}  // namespace page_out
