@@ -1,0 +1,165 @@
+// Runs of the render pass and the page writers on records written straight into a vector
+// file, and a decoder of this program's PCL raster rows back into a bitmap.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/fatal_stop.h"
+#include "page_out/page_window.h"
+#include "page_out/page_writers.h"
+#include "page_out/render_pass.h"
+#include "tests/vector_out/writer_fixture.h"
+
+namespace support {
+
+// A writer run for one page format.
+class PageRun : public WriterRun {
+ public:
+  explicit PageRun(app::OutputFormat format, int plots = 1) {
+    ctx.options.outputFormat = format;
+    ctx.counters.plots = plots;
+  }
+  // The whole render pass over every record.
+  std::optional<std::string> extract() {
+    return run([](app::RunContext& c, std::int32_t n) { page_out::EXTRCT(c, n); });
+  }
+  // One writer on one page window: extents as given, records 1 to count.
+  std::optional<std::string> page(void (*writer)(app::RunContext&, const page_out::PageWindow&), std::int32_t xmin,
+                                  std::int32_t ymin, std::int32_t xmax, std::int32_t ymax) {
+    return run([&](app::RunContext& c, std::int32_t n) {
+      writer(c, {.page = 1, .ymax = ymax, .xmax = xmax, .ymin = ymin, .xmin = xmin, .lastRecord = n, .firstRecord = 1});
+    });
+  }
+};
+
+// A bitmap of rows of bytes, 1 bits are black dots.
+struct Bitmap {
+  std::int32_t width = 0;  // dots, from ESC *r#S
+  std::vector<std::vector<std::uint8_t>> rows;
+  bool dot(std::size_t row, std::size_t column) const {
+    if (row >= rows.size() || column / 8 >= rows[row].size()) return false;
+    return (rows[row][column / 8] & (0x80u >> (column % 8))) != 0;
+  }
+  std::size_t ink() const {
+    std::size_t n = 0;
+    for (const auto& r : rows)
+      for (const auto b : r) n += static_cast<std::size_t>(__builtin_popcount(b));
+    return n;
+  }
+};
+
+// Decodes one transferred row of a method against the seed row.
+inline std::vector<std::uint8_t> decode_row(int method, const std::string& data, const std::vector<std::uint8_t>& seed) {
+  std::vector<std::uint8_t> row;
+  auto at = [&](std::size_t i) {
+    if (i >= data.size()) throw std::runtime_error("row data ends inside a block");
+    return static_cast<std::uint8_t>(data[i]);
+  };
+  std::size_t i = 0;
+  switch (method) {
+    case 0: row.assign(data.begin(), data.end()); break;
+    case 1:
+      for (; i < data.size(); i += 2) row.insert(row.end(), at(i) + 1u, at(i + 1));
+      break;
+    case 2:
+      while (i < data.size()) {
+        const std::uint8_t c = at(i++);
+        if (c < 128) {
+          for (int k = 0; k <= c; ++k) row.push_back(at(i++));
+        } else if (c > 128) {
+          row.insert(row.end(), 257u - c, at(i++));
+        }
+      }
+      break;
+    case 3: {
+      row = seed;
+      std::size_t pos = 0;
+      while (i < data.size()) {
+        const std::uint8_t c = at(i++);
+        const std::size_t count = (c >> 5) + 1u;
+        std::size_t offset = c & 31u;
+        if (offset == 31) {
+          std::uint8_t more = 0;
+          do {
+            more = at(i++);
+            offset += more;
+          } while (more == 255);
+        }
+        pos += offset;
+        if (row.size() < pos + count) row.resize(pos + count, 0);
+        for (std::size_t k = 0; k < count; ++k) row[pos + k] = at(i++);
+        pos += count;
+      }
+      break;
+    }
+    default: throw std::runtime_error("unknown method");
+  }
+  return row;
+}
+
+// Reads the escape sequences this program writes into PCL pages; anything else is an error.
+inline std::vector<Bitmap> decode_pcl(const std::string& pcl) {
+  std::vector<Bitmap> pages;
+  std::vector<std::uint8_t> seed;
+  int method = 0;
+  std::size_t i = 0;
+  auto number = [&] {
+    std::int64_t v = 0;
+    const std::size_t start = i;
+    while (i < pcl.size() && pcl[i] >= '0' && pcl[i] <= '9') v = v * 10 + (pcl[i++] - '0');
+    if (i == start) throw std::runtime_error("number expected at " + std::to_string(i));
+    return v;
+  };
+  auto starts = [&](const char* text) {
+    const std::string t(text);
+    if (pcl.compare(i, t.size(), t) != 0) return false;
+    i += t.size();
+    return true;
+  };
+  while (i < pcl.size()) {
+    if (starts("\x0c")) continue;
+    if (!starts("\x1b")) throw std::runtime_error("ESC expected at " + std::to_string(i));
+    if (starts("E")) {
+      seed.clear();
+      method = 0;
+    } else if (starts("*t")) {
+      number();
+      if (!starts("R")) throw std::runtime_error("*t#R");
+      pages.emplace_back();
+    } else if (starts("*r0A") || starts("*rB")) {
+    } else if (starts("*r")) {
+      const auto v = number();
+      if (starts("S")) {
+        pages.back().width = static_cast<std::int32_t>(v);
+      } else if (!starts("T")) {
+        throw std::runtime_error("*r#T");
+      }
+    } else if (starts("*b1Y")) {
+      seed.clear();
+      pages.back().rows.emplace_back();
+    } else if (starts("*b")) {
+      auto v = number();
+      if (starts("m")) {
+        method = static_cast<int>(v);
+        v = number();
+      }
+      if (!starts("W")) throw std::runtime_error("*b#W");
+      const std::string data = pcl.substr(i, static_cast<std::size_t>(v));
+      if (data.size() != static_cast<std::size_t>(v)) throw std::runtime_error("row data cut short");
+      i += data.size();
+      auto row = decode_row(method, data, seed);
+      while (!row.empty() && row.back() == 0) row.pop_back();
+      seed = decode_row(method, data, seed);
+      pages.back().rows.push_back(row);
+    } else {
+      throw std::runtime_error("unknown escape at " + std::to_string(i));
+    }
+  }
+  return pages;
+}
+
+}  // namespace support
