@@ -62,13 +62,14 @@ std::int32_t read_radix_number(app::RunContext& ctx, std::int32_t n, std::string
   return static_cast<std::int32_t>(value);
 }
 
-void RDDELT(app::RunContext& ctx, std::int32_t& dy, std::int32_t& dx, std::int32_t& ny, std::int32_t& nx) {
-  const std::int32_t v = next_value(ctx, "RDDELT");
+void RDDELT(app::RunContext& ctx, std::int32_t& dy, std::int32_t& dx, std::int32_t& ny, std::int32_t& nx,
+            std::string_view routine) {
+  const std::int32_t v = next_value(ctx, routine);
   const DeltaDigits d = DELTAS(ctx, v);
   nx = d.nx;
   ny = d.ny;
-  dx = read_radix_number(ctx, nx, "RDDELT");
-  dy = read_radix_number(ctx, ny, "RDDELT");
+  dx = read_radix_number(ctx, nx, routine);
+  dy = read_radix_number(ctx, ny, routine);
 }
 
 void DELTA(app::RunContext& ctx, std::int32_t v) {

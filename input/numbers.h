@@ -20,8 +20,10 @@ void RADXDF(app::RunContext& ctx);
 DeltaDigits DELTAS(app::RunContext& ctx, std::int32_t v);
 // Reads |n| radix digits, most significant first, and applies the sign of n.
 std::int32_t read_radix_number(app::RunContext& ctx, std::int32_t n, std::string_view routine);
-// One delta character and its digits, without moving the pen.
-void RDDELT(app::RunContext& ctx, std::int32_t& dy, std::int32_t& dx, std::int32_t& ny, std::int32_t& nx);
+// One delta character and its digits, without moving the pen. A message that ends inside
+// stops the run in the name of `routine`: a command that states its own stop line passes it.
+void RDDELT(app::RunContext& ctx, std::int32_t& dy, std::int32_t& dx, std::int32_t& ny, std::int32_t& nx,
+            std::string_view routine = "RDDELT");
 // The delta command for character value v, already read by the dispatcher.
 void DELTA(app::RunContext& ctx, std::int32_t v);
 

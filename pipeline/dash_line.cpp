@@ -49,7 +49,7 @@ void DSHLIN(app::RunContext& ctx) {
   const std::int32_t multiplier = ctx.controller.stepMultiplier;
   for (std::int32_t k = 1; k <= (n + 1) / 2; ++k) {
     std::int32_t dy = 0, dx = 0, ny = 0, nx = 0;
-    input::RDDELT(ctx, dy, dx, ny, nx);
+    input::RDDELT(ctx, dy, dx, ny, nx, "DSHLIN");
     dash.segments.at(static_cast<std::size_t>(2 * k - 1)) = saturate_steps(static_cast<std::int64_t>(dx) * multiplier);
     dash.segments.at(static_cast<std::size_t>(2 * k)) = saturate_steps(static_cast<std::int64_t>(dy) * multiplier);
   }

@@ -123,6 +123,12 @@ TEST(Dshlin, Failures) {
        {"", "DASHLINE: Segment sum exceeds 32767", "Position 00000109*", "Data message 3", "STOP [DSHLIN]"}},
       {"message ends before the count", dashline({}), 1,
        {"", "No more data in buffer", "Position 00000102*", "Data message 3", "STOP [DSHLIN]"}},
+      {"message ends before the first delta", dashline({2}), 1,
+       {"", "No more data in buffer", "Position 00000103*", "Data message 3", "STOP [DSHLIN]"}},
+      {"message ends inside the digits of a delta", dashline({4, 24, 10, 10, 16, 1}), 1,
+       {"", "No more data in buffer", "Position 00000108*", "Data message 3", "STOP [DSHLIN]"}},
+      {"a wrong delta character stays the delta reader's", dashline({2, 15}), 1,
+       {"", "DELTA in command: Wrong delta character", "Position 00000103*", "Data message 3", "STOP [DELTAS]"}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
