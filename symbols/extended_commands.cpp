@@ -33,7 +33,7 @@ constexpr std::array<SkippedCommand, 29> kSkipTable{{
     {"ASYNC", 2},
     {"PATTERN FILL/HATCH", 3},
     {"SETPAT", 10},
-    {"NOT RECOGNIZED", 126},
+    {"(not recognized)", 126},
     {"START PLOT", 0},
     {"FORCE PLOT", 0},
     {"PLOTTER SELECT", 1},

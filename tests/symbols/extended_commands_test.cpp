@@ -242,17 +242,22 @@ TEST(IGNRAS, SkipsByTheTable) {
 }
 
 TEST(IGNRAS, UnskippableCommandsStop) {
-  for (const int code : {23, 42, 43}) {
-    SCOPED_TRACE(code);
+  struct Case {
+    int code;
+    std::string line;
+  };
+  const Case cases[] = {
+      {23, "00000101  951 code: 23, (not recognized), skipping 126 byte(s)"},
+      {42, "00000101  RVI code: 42, RASTER FILL, skipping 127 byte(s)"},
+      {43, "00000101  RVI code: 43, PIXEL, skipping 127 byte(s)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
     Extended e;
     e.ctx.options.ignoreRaster = true;
-    EXPECT_EQ(e.run(extended(code)), "IGNRAS");
-    EXPECT_EQ(e.last_lines(2), (std::vector<std::string>{"", "Unable to skip command"}));
+    EXPECT_EQ(e.run(extended(c.code)), "IGNRAS");
+    EXPECT_EQ(e.last_lines(3), (std::vector<std::string>{c.line, "", "Unable to skip command"}));
   }
-  Extended e;
-  e.ctx.options.ignoreRaster = true;
-  EXPECT_EQ(e.run(extended(42)), "IGNRAS");
-  EXPECT_EQ(e.last_lines(3)[0], "00000101  RVI code: 42, RASTER FILL, skipping 127 byte(s)");
 }
 
 }  // namespace
