@@ -7,6 +7,7 @@ namespace platform {
 
 constexpr int kEscape = 27;
 constexpr int kExtendedBase = 1000;  // extended keys: scan code + 1000 (F1 = 1059)
+constexpr int kF1 = kExtendedBase + 59;
 
 // Discards keys typed ahead.
 void discard_pending_keys();

@@ -1,15 +1,80 @@
+// Entering and leaving the graphics screen around the render pass: the colour map, the mode
+// check, the palette, the mouse probe and the progress text.
 #include "preview/preview.h"
 
+#include <array>
+
 #include "app/fatal_stop.h"
+#include "preview/zoom.h"
 
 namespace preview {
+namespace {
 
-// No graphics screen is built in yet: the preview reports that it is not available.
+struct Level {
+  int red, green, blue;  // 6-bit DAC levels
+};
+
+// Screen colours 0 to 8.
+constexpr std::array<Level, 9> kPalette{{
+    {0, 0, 0}, {42, 42, 42}, {42, 0, 0}, {0, 42, 0}, {0, 0, 42}, {0, 42, 42}, {42, 0, 42}, {42, 42, 0}, {28, 28, 28},
+}};
+
+constexpr int kProgressEntry = 1;
+constexpr int kWarningEntry = 2;
+
+}  // namespace
+
 void enter_screen(app::RunContext& ctx) {
-  ctx.console.new_line("Screen preview not available");
-  app::stop("EXTRCT");
+  auto& s = ctx.screen;
+  const auto format = ctx.options.outputFormat;
+  const bool twoColours = format == app::OutputFormat::SCRNM;
+  const int colours = twoColours ? 2 : 16;
+  s.colourMap = {0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 15};
+
+  s.device = platform::open_graphics(colours);
+  if (s.device) {
+    s.lastColumn = s.device->width() - 1;
+    s.lastRow = s.device->height() - 1;
+    s.textRows = s.device->text_rows();
+  }
+  if (!s.device || s.device->width() != 640 || s.device->height() != 480 || s.device->colours() != colours) {
+    s.device.reset();
+    ctx.console.new_line(twoColours ? "Graphics mode not 640*480*2" : "Graphics mode not 640*480*16");
+    ctx.console.new_line("Screen preview not available");
+    app::stop("EXTRCT");
+  }
+
+  auto& screen = s.device->pixels();
+  if (!twoColours) {
+    for (std::size_t i = 0; i < kPalette.size(); ++i)
+      screen.set_palette(static_cast<int>(i), kPalette[i].red, kPalette[i].green, kPalette[i].blue);
+  }
+  if (format == app::OutputFormat::SCRNI) {  // dark lines on a light grey ground
+    screen.set_palette(0, 42, 42, 42);
+    screen.set_palette(1, 0, 0, 0);
+    screen.set_palette(15, 0, 0, 0);
+  }
+
+  s.mousePresent = s.device->mouse_reset();
+  if (s.mousePresent) {
+    MCURS0(ctx);
+  } else {
+    warning_tone(ctx);
+    show_message(ctx, kWarningEntry, "Mouse driver not installed, zooming disabled - press any key to continue...");
+    s.device->read_key();
+  }
 }
-void leave_screen(app::RunContext&) {}
-void CCVGA(app::RunContext&, const page_out::PageWindow&) {}
+
+void leave_screen(app::RunContext& ctx) {
+  auto& s = ctx.screen;
+  if (!s.device) return;
+  s.device->hide_cursor();
+  if (s.mousePresent) s.mousePresent = s.device->mouse_reset();
+  s.device.reset();
+}
+
+void show_processing(app::RunContext& ctx) {
+  if (ctx.screen.device) show_message(ctx, kProgressEntry, "Processing plot...");
+}
 
 }  // namespace preview

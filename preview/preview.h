@@ -11,7 +11,9 @@ namespace preview {
 void enter_screen(app::RunContext& ctx);
 // Back to the text console.
 void leave_screen(app::RunContext& ctx);
-// Shows one page and runs the zoom loop until Esc.
+// "Processing plot..." on the last text row while the render pass looks for the next page.
+void show_processing(app::RunContext& ctx);
+// Clears the screen and shows one page, then runs the zoom loop until Esc.
 void CCVGA(app::RunContext& ctx, const page_out::PageWindow& page);
 
 }  // namespace preview

@@ -1,0 +1,178 @@
+// The preview renderer: one page scaled to the screen, every vector record of it drawn in its
+// pen colour, the origin marker on the page view, and the zoom loop until Esc.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/keyboard.h"
+#include "preview/iiclip.h"
+#include "preview/preview.h"
+#include "preview/zoom.h"
+#include "vector_out/record_reader.h"
+
+namespace preview {
+namespace {
+
+constexpr int kWarningEntry = 2;
+constexpr int kOriginEntry = 9;
+
+// Nearest integer (halves away from zero) and truncation, held within 32 bits. Products are
+// formed in double precision from the single-precision scale factors.
+std::int32_t nint(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<std::int32_t>(std::clamp(std::round(v), -2147483647.0, 2147483647.0));
+}
+std::int32_t trunc32(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<std::int32_t>(std::clamp(std::trunc(v), -2147483647.0, 2147483647.0));
+}
+
+std::int64_t width(const ViewWindow& v) { return static_cast<std::int64_t>(v.xmax) - v.xmin; }
+std::int64_t height(const ViewWindow& v) { return static_cast<std::int64_t>(v.ymax) - v.ymin; }
+
+void set_close_up(ScreenState& s) {
+  s.closeUp = width(s.view) < s.lastColumn || height(s.view) < s.lastRow;
+}
+
+void origin_marker(app::RunContext& ctx) {
+  auto& s = ctx.screen;
+  auto& screen = s.device->pixels();
+  screen.set_colour(s.colourMap.at(kOriginEntry));
+  const double scale = s.scale;
+  screen.set_unit_origin(nint(-static_cast<double>(s.view.xmin) * scale),
+                         s.lastRow + nint(static_cast<double>(s.view.ymin) * scale));
+  screen.unit_move(0, 0);  // vertical axis with one barb
+  screen.unit_draw(0, 0.45f);
+  screen.unit_draw(0.03f, 0.30f);
+  screen.unit_move(0, 0.65f);  // the letter Y
+  screen.unit_draw(0.05f, 0.575f);
+  screen.unit_move(0.1f, 0.65f);
+  screen.unit_draw(0, 0.5f);
+  screen.unit_move(0, 0);  // horizontal axis with one barb
+  screen.unit_draw(0.45f, 0);
+  screen.unit_draw(0.30f, 0.03f);
+  screen.unit_move(0.5f, 0.1f);  // the letter X
+  screen.unit_draw(0.6f, 0);
+  screen.unit_move(0.5f, 0);
+  screen.unit_draw(0.6f, 0.1f);
+}
+
+// The page view: the page window stretched to the screen's proportions, one scale for both axes.
+void page_view(app::RunContext& ctx, const page_out::PageWindow& page) {
+  auto& s = ctx.screen;
+  ViewWindow v{page.xmin, page.ymin, page.xmax, page.ymax};
+  const std::int64_t w = width(v), h = height(v);
+  const auto c = static_cast<float>(s.lastColumn), r = static_cast<float>(s.lastRow);
+  float px = 1.0f, py = 1.0f;
+  if (w > 0 && h > 0) {
+    px = c / static_cast<float>(w);
+    py = r / static_cast<float>(h);
+    s.scale = std::min(px, py);
+    if (px > py) v.xmax = trunc32(static_cast<double>(v.xmax) * px / py);
+    if (py > px) v.ymax = trunc32(static_cast<double>(v.ymax) * py / px);
+  } else {
+    // Everything on one line (or one point): the flat axis gets the extent the screen shows
+    // at the scale of the other one.
+    s.scale = w > 0 ? c / static_cast<float>(w) : (h > 0 ? r / static_cast<float>(h) : 1.0f);
+    if (w <= 0) v.xmax = trunc32(static_cast<double>(v.xmin) + c / s.scale);
+    if (h <= 0) v.ymax = trunc32(static_cast<double>(v.ymin) + r / s.scale);
+  }
+  s.view = v;
+  s.zoomLevel = 1;
+  s.zoomStack[0] = v;
+  set_close_up(s);
+  origin_marker(ctx);
+}
+
+// Any other view: drawn at the scale of its narrower axis, without stretching. False when a
+// view too small to draw took the zoom back to the page view.
+bool other_view(app::RunContext& ctx) {
+  auto& s = ctx.screen;
+  for (;;) {
+    set_close_up(s);
+    if (width(s.view) > 1 && height(s.view) > 1) break;
+    warning_tone(ctx);
+    show_message(ctx, kWarningEntry, "Zoom too deep - press any key to restore last zoom...");
+    s.device->read_key();
+    s.device->pixels().clear();
+    s.zoomLevel = std::max(1, s.zoomLevel - 1);
+    s.view = s.zoomStack.at(static_cast<std::size_t>(s.zoomLevel - 1));
+    if (s.zoomLevel == 1) return false;
+  }
+  const float px = static_cast<float>(s.lastColumn) / static_cast<float>(width(s.view));
+  const float py = static_cast<float>(s.lastRow) / static_cast<float>(height(s.view));
+  s.scale = std::min(px, py);
+  return true;
+}
+
+void draw_segment(ScreenState& s, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+  const ViewWindow& v = s.view;
+  const double scale = s.scale;
+  auto& screen = s.device->pixels();
+  auto column = [&](std::int32_t x) { return nint((static_cast<double>(x) - v.xmin) * scale); };
+  if (!s.closeUp) {
+    const ClippedSegment c = IICLIP(v.xmin, v.ymin, v.xmax, v.ymax, x0, y0, x1, y1);
+    if (!c.visible) return;
+    auto row = [&](std::int32_t y) { return s.lastRow - nint((static_cast<double>(y) - v.ymin) * scale); };
+    screen.line(column(c.x0), row(c.y0), column(c.x1), row(c.y1));
+    return;
+  }
+  auto row = [&](std::int32_t y) { return nint(s.lastRow - (static_cast<double>(y) - v.ymin) * scale); };
+  const ClippedSegment c = IICLIP(0, 0, s.lastColumn, s.lastRow, column(x0), row(y0), column(x1), row(y1));
+  if (c.visible) screen.line(c.x0, c.y0, c.x1, c.y1);
+}
+
+void drawing_pass(app::RunContext& ctx, const page_out::PageWindow& page) {
+  auto& s = ctx.screen;
+  auto& screen = s.device->pixels();
+  std::int32_t colour = 0;
+  screen.set_colour(colour);
+  std::int32_t lastX = 0, lastY = 0;
+  vector_out::RecordReader reader(ctx, "CCVGA", page.firstRecord, page.lastRecord);
+  pipeline::VectorRecord r;
+  while (reader.next(r)) {
+    const std::int32_t code = r.code;
+    if (code == pipeline::code::kAddressBase + 1) continue;
+    if (code > pipeline::code::kAddressBase + 1) {
+      lastX = lastY = 0;
+    } else if (code >= pipeline::code::kPenBase && code <= pipeline::code::kPenBase + 16) {
+      const std::int32_t pen = std::min(code - pipeline::code::kPenBase, 8);
+      const std::int32_t entry = std::clamp(ctx.options.penMap.at(static_cast<std::size_t>(pen)), 0, 10);
+      colour = s.colourMap.at(static_cast<std::size_t>(entry));
+      screen.set_colour(colour);
+    } else if (code == pipeline::code::kDraw) {
+      if (colour != 0) draw_segment(s, lastX, lastY, r.x, r.y);
+      lastX = r.x;
+      lastY = r.y;
+    } else if (code == pipeline::code::kMove || colour == 0) {
+      lastX = r.x;
+      lastY = r.y;
+    }
+  }
+}
+
+}  // namespace
+
+void CCVGA(app::RunContext& ctx, const page_out::PageWindow& page) {
+  auto& s = ctx.screen;
+  if (!s.device) return;
+  auto& g = *s.device;
+  g.pixels().clear();
+  bool pageView = true;
+  for (;;) {
+    if (pageView || !other_view(ctx)) page_view(ctx, page);
+    drawing_pass(ctx, page);
+    g.click();
+    if (!s.mousePresent) {
+      while (g.read_key() != platform::kEscape) {
+      }
+      break;
+    }
+    const Answer answer = MSUBR(ctx, page);
+    if (answer == Answer::Leave) break;
+    pageView = answer == Answer::PageView;
+  }
+  g.page_left(page.page);
+}
+
+}  // namespace preview
