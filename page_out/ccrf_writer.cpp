@@ -34,11 +34,13 @@ void CCCCRF(app::RunContext& ctx, const PageWindow& page) {
   char number[16];
   std::snprintf(number, sizeof number, "%3d", page.page);
   ctx.console.new_line(std::string("Processing plot ") + number);
-  const float c = static_cast<float>(o.resolutionY);
-  if (static_cast<float>(width) > c * 35.2f) ctx.console.new_line("Maximum plot width exceeded for 36\" plotters");
-  if (static_cast<float>(width) > c * 43.8f) {
+  // The single-precision limits, multiplied without rounding the product back to single
+  // precision: 400 dpi gives 17,519 columns, not 17,520.
+  const double c = o.resolutionY;
+  if (width > c * static_cast<double>(35.2f)) ctx.console.new_line("Maximum plot width exceeded for 36\" plotters");
+  if (width > c * static_cast<double>(43.8f)) {
     ctx.console.new_line("Maximum plot width exceeded for 44\" plotters");
-    width = truncated(c * 43.8f);
+    width = static_cast<std::int32_t>(c * static_cast<double>(43.8f));
   }
   const auto g = band_geometry(rows, width, vector_out::nearest(static_cast<float>(width) * 0.125f + 1.0f) + 2);
   ctx.console.new_line("  0.0%");

@@ -116,6 +116,7 @@ void EXTRCT(app::RunContext& ctx, std::int32_t records) {
       return PageWindow{.ymax = rs.ymax, .xmax = rs.xmax, .ymin = rs.ymin, .xmin = rs.xmin, .lastRecord = last,
                         .firstRecord = rs.firstRecord};
     };
+    if (screen) preview::show_processing(ctx);
     pipeline::VectorRecord r;
     for (std::int32_t n = 1; n >= 1 && n <= records; ++n) {
       if (!ctx.vectors.read(n, r)) app::fail(ctx.console, "Read error temporary data file", kRoutine);
@@ -126,6 +127,7 @@ void EXTRCT(app::RunContext& ctx, std::int32_t records) {
         EXTRC2(ctx, page_until(n - 1));
         rs.xmin = rs.xmax = rs.ymin = rs.ymax = 0;
         rs.firstRecord = n;
+        if (screen) preview::show_processing(ctx);
       }
     }
     // A last plot without an end marker is a page too; after a marker the rest is empty.

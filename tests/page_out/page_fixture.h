@@ -16,6 +16,14 @@
 
 namespace support {
 
+// A run with true-size scaling of one plotter step per dot.
+inline void one_step_per_dot(app::RunContext& ctx, std::int32_t dpi) {
+  ctx.options.scaleGiven = true;
+  ctx.options.stepsPerInch = dpi;
+}
+
+inline std::string esc(const std::string& text) { return "\x1b" + text; }
+
 // A writer run for one page format.
 class PageRun : public WriterRun {
  public:
@@ -39,6 +47,7 @@ class PageRun : public WriterRun {
 // A bitmap of rows of bytes, 1 bits are black dots.
 struct Bitmap {
   std::int32_t width = 0;  // dots, from ESC *r#S
+  int announcements = 0;   // method announcements (ESC *b#m)
   std::vector<std::vector<std::uint8_t>> rows;
   bool dot(std::size_t row, std::size_t column) const {
     if (row >= rows.size() || column / 8 >= rows[row].size()) return false;
@@ -144,6 +153,7 @@ inline std::vector<Bitmap> decode_pcl(const std::string& pcl) {
     } else if (starts("*b")) {
       auto v = number();
       if (starts("m")) {
+        ++pages.back().announcements;
         method = static_cast<int>(v);
         v = number();
       }
