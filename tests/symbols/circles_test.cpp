@@ -150,6 +150,7 @@ TEST(CIRCLE, TypeBitOneSwitchesDashesOnForTheCommand) {
       {"bit 1 clear dashes", 4, false, true},
       {"bit 1 set keeps the dash mode", 6, false, false},
       {"SOLIDLINES keeps it too", 4, true, false},
+      {"type 15 keeps the dash mode", 15, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
