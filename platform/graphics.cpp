@@ -333,7 +333,10 @@ void GraphicsScreen::apply_due_events() {
         input_.column = std::clamp(e.a, 0, kLastColumn);
         input_.row = std::clamp(e.b, 0, kLastRow);
         break;
-      case ScriptEvent::Kind::Press: input_.buttons |= e.a; break;
+      case ScriptEvent::Kind::Press:
+        input_.buttons |= e.a;
+        input_.pressed |= e.a;
+        break;
       case ScriptEvent::Kind::Release: input_.buttons &= ~e.a; break;
       case ScriptEvent::Kind::Key: input_.keys.push_back(e.a); break;
       case ScriptEvent::Kind::Capture:
@@ -392,7 +395,9 @@ InputState GraphicsScreen::mouse() {
   InputState out;
   out.closed = input_.closed;
   if (!mousePresent_) return out;
-  out.buttons = input_.closed ? 0 : input_.buttons;
+  // A click shorter than one poll still counts as a press.
+  out.buttons = input_.closed ? 0 : (input_.buttons | input_.pressed);
+  input_.pressed = 0;
   out.column = input_.column;
   out.row = input_.row;
   return out;

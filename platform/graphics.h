@@ -122,6 +122,7 @@ int fitting_scale(int areaWidth, int areaHeight);
 // What the mouse and the keyboard have said so far.
 struct InputState {
   int buttons = 0;
+  int pressed = 0;  // buttons pressed since the last reading, even if released again
   int column = 0;
   int row = 0;
   std::deque<int> keys;

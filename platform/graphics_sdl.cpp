@@ -92,6 +92,7 @@ class SdlWindow : public Window {
         case SDL_MOUSEBUTTONDOWN:
           place(input, e.button.x, e.button.y);
           input.buttons |= button_bit(e.button.button);
+          input.pressed |= button_bit(e.button.button);
           break;
         case SDL_MOUSEBUTTONUP:
           place(input, e.button.x, e.button.y);
