@@ -151,7 +151,9 @@ void SRCHAD(app::RunContext& ctx) {
   ctx.console.append(":" + integer_field(address, 6));
   if (address == last) return;
   if (!ctx.options.noInit) start_plot_state(ctx);
-  if (address != kPlotlessAddress1 && address != kPlotlessAddress2) ++ctx.counters.plots;
+  if (address != kPlotlessAddress1 && address != kPlotlessAddress2) {
+    ctx.counters.plots = static_cast<std::int32_t>(static_cast<std::uint32_t>(ctx.counters.plots) + 1u);
+  }
   write_marker(ctx, low16(pipeline::code::kAddressBase + address), "SRCHAD");
   ctx.counters.lastAddress = address;
 }

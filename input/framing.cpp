@@ -10,6 +10,7 @@
 #include "app/fatal_stop.h"
 #include "input/numbers.h"
 #include "input/plot_byte.h"
+#include "input/text_fields.h"
 
 namespace input {
 namespace {
@@ -109,7 +110,7 @@ void RDBUFF(app::RunContext& ctx) {
   for (const char ch : text) ctx.console.append_untrusted(static_cast<std::uint8_t>(ch));
   ctx.console.new_line("Checksum error - no retransmission requested");
   ctx.console.new_line("Buffer data starting at position " + DEZHX8(m.messageStart));
-  ctx.console.new_line("Data message " + std::to_string(m.messageCount));
+  ctx.console.new_line("Data message " + count_text(m.messageCount));
   if (!tolerant) app::stop("RDBUFF");
 }
 
@@ -130,7 +131,7 @@ void NOMORE(app::RunContext& ctx) {
 void POSMSG(app::RunContext& ctx, std::int32_t position, std::string_view marker) {
   ctx.console.new_line("Position " + DEZHX8(position));
   ctx.console.append(marker);
-  ctx.console.new_line("Data message " + std::to_string(ctx.message.messageCount));
+  ctx.console.new_line("Data message " + count_text(ctx.message.messageCount));
 }
 
 std::int32_t next_value(app::RunContext& ctx, std::string_view routine) {

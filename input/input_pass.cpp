@@ -14,6 +14,7 @@
 #include "input/dispatcher.h"
 #include "input/numbers.h"
 #include "input/plot_byte.h"
+#include "input/text_fields.h"
 
 namespace input {
 namespace {
@@ -134,7 +135,7 @@ void scan_plot_file(app::RunContext& ctx) {
 
   ctx.plotFile.close();
   if (!messageFound) {
-    app::fail(ctx.console, std::to_string(ctx.counters.bytesRead) + " bytes read, no sync sequence found", "TAVO");
+    app::fail(ctx.console, count_text(ctx.counters.bytesRead) + " bytes read, no sync sequence found", "TAVO");
   }
 }
 

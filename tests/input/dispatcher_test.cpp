@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,6 +89,14 @@ TEST(Dispatcher, PenSelectSearchAddressAndEndOfPlotRecords) {
     EXPECT_EQ(run.records(), c.want);
     EXPECT_EQ(run.ctx.counters.plots, c.plots);
   }
+}
+
+TEST(Dispatcher, PlotCountWrapsInsteadOfOverflowing) {
+  CommandRun run;
+  run.ctx.counters.plots = std::numeric_limits<std::int32_t>::max();
+  run.load(Message().search_address(5));
+  EXPECT_EQ(run.decode(), std::nullopt);
+  EXPECT_EQ(run.ctx.counters.plots, std::numeric_limits<std::int32_t>::min());
 }
 
 TEST(Dispatcher, ListingModeWritesNoRecordsButCounts) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -276,6 +277,19 @@ TEST(FramingTest, PositionLinesCarryTheMarkerAndTheMessageNumber) {
   POSMSG(reader.ctx(), 0, "*");
   EXPECT_EQ(reader.lines(), (std::vector<std::string>{"Position 001A2B3C ", "Data message 2", "Position 00000000*",
                                                       "Data message 2"}));
+}
+
+TEST(FramingTest, MessageCountsBeyondTwoToThe31ReadAsCounts) {
+  // The message count wraps at 2^32 instead of overflowing; past 2^31 it still shows as a count.
+  MessageReader reader(std::string{kSync} + "@B]" + kEom, {.checksum = true});
+  reader.ctx().message.messageCount = std::numeric_limits<std::int32_t>::max();
+  const auto o = reader.read(1);
+  EXPECT_EQ(o.stopped, "RDBUFF");
+  EXPECT_EQ(o.lines, (std::vector<std::string>{"", "", "Checksum error - no retransmission requested",
+                                               "Buffer data starting at position 00000001",
+                                               "Data message 2147483648"}));
+  POSMSG(reader.ctx(), 5, "*");
+  EXPECT_EQ(reader.lines().back(), "Data message 2147483648");
 }
 
 TEST(FramingTest, HandOutStopsAtThePhysicalCapacity) {

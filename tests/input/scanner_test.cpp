@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -248,6 +249,25 @@ TEST(ScannerTest, ThePlotFileNeverReachesTheTerminalRaw) {
   EXPECT_TRUE(r.contains_line(kEnd)) << r.out;
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
   EXPECT_EQ(r.out.find('\x07'), std::string::npos);
+}
+
+TEST(ScannerTest, BytesReadBeyondTwoToThe31ReadAsACount) {
+  // The counter wraps at 2^32 instead of overflowing; past 2^31 it still shows as a count.
+  support::TempDir dir;
+  support::write_file(dir / "plot.pci", std::string("ab"));
+  app::Console console;
+  app::RunContext ctx(console);
+  ctx.options.listOnly = true;
+  ctx.protocol.syncValue = static_cast<std::uint8_t>(kSync);
+  ctx.counters.bytesRead = std::numeric_limits<std::int32_t>::max();
+  ASSERT_TRUE(ctx.plotFile.open((dir / "plot.pci").string()));
+  try {
+    scan_plot_file(ctx);
+    ADD_FAILURE() << "no stop";
+  } catch (const app::FatalStop& stop) {
+    EXPECT_EQ(stop.routine(), "TAVO");
+  }
+  EXPECT_EQ(console.current_line(), "2147483649 bytes read, no sync sequence found");
 }
 
 TEST(ScannerTest, AFileWithoutDataMessagesEndsTheRun) {
