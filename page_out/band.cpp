@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "app/fatal_stop.h"
 #include "pipeline/vector_record.h"
@@ -44,6 +45,15 @@ constexpr std::array<std::array<std::int8_t, 12>, 10> kRingColumns{{
 
 // Wide enough that the rows of the widest plotter model still leave a few rows per band.
 constexpr std::int32_t kMaxRowBytes = 8191;
+
+// Nearest integer, halves away from zero, for a single-precision value: the sum in double is
+// exact, so truncating it rounds exactly as NINT does. Clamped to the 32-bit range.
+std::int32_t nint(float v) {
+  const double d = v;
+  if (!(d > -2147483648.0)) return std::numeric_limits<std::int32_t>::min();
+  if (d >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(d + (d < 0 ? -0.5 : 0.5));
+}
 
 int region(std::int32_t v, std::int32_t lo, std::int32_t hi) { return v < lo ? -1 : (v > hi ? 1 : 0); }
 
@@ -203,38 +213,43 @@ void RASTER(app::RunContext& ctx, Band& band, float sy, float sx, const PageWind
   std::snprintf(progress, sizeof progress, "%5.1f%%", done);
   ctx.console.overprint(progress);
 
-  auto row_of = [&](std::int32_t x) { return clamp32(static_cast<std::int64_t>(nearest(offset(x, page.xmin) * sx)) + 4); };
-  auto column_of = [&](std::int32_t y) { return nearest(offset(y, page.ymin) * sy); };
-  const std::int32_t originRow = row_of(0);
-  const std::int32_t originColumn = column_of(0);
-  std::int32_t row = originRow, column = originColumn;
+  auto row_of = [&](std::int32_t x) { return clamp32(static_cast<std::int64_t>(nint(offset(x, page.xmin) * sx)) + 4); };
+  auto column_of = [&](std::int32_t y) { return nint(offset(y, page.ymin) * sy); };
+  // The current point is kept as its record coordinates; its column is worked out only for
+  // segments that reach the band, since most segments of a page lie in other bands.
+  std::int32_t y = 0;
+  std::int32_t row = row_of(0);
   std::int32_t outputPen = 0, w = 1;
+  std::int32_t top = 0, bottom = 0;
+  auto set_width = [&](std::int32_t width) {
+    w = width;
+    const std::int32_t margin = nint(static_cast<float>(w) * 0.5f);
+    top = clamp32(static_cast<std::int64_t>(bandStart) - margin);
+    bottom = clamp32(static_cast<std::int64_t>(bandStart) + g.bandHeight + margin);
+  };
+  set_width(1);
 
   pipeline::VectorRecord r;
   for (std::int64_t n = std::max(page.firstRecord, 1); n <= page.lastRecord; ++n) {
     if (!ctx.vectors.read(static_cast<std::int32_t>(n), r)) app::fail(ctx.console, "Read error temporary data file", "RASTER");
     if (r.code == pipeline::code::kDraw) {
-      const std::int32_t newRow = row_of(r.x), newColumn = column_of(r.y);
-      if (outputPen > 0) {
-        const std::int32_t margin = nearest(static_cast<float>(w) * 0.5f);
-        std::int32_t r0 = row, c0 = column, r1 = newRow, c1 = newColumn;
-        if (clip_segment(clamp32(static_cast<std::int64_t>(bandStart) - margin), 0,
-                         clamp32(static_cast<std::int64_t>(bandStart) + g.bandHeight + margin), g.columnLimit, r0, c0, r1,
-                         c1)) {
-          band.RLINE(w, c1, r1, c0, r0, bandStart, g.rowBytes);
-        }
+      const std::int32_t newRow = row_of(r.x);
+      const bool beyond = (row < top && newRow < top) || (row > bottom && newRow > bottom);
+      if (outputPen > 0 && !beyond) {
+        std::int32_t r0 = row, c0 = column_of(y), r1 = newRow, c1 = column_of(r.y);
+        if (clip_segment(top, 0, bottom, g.columnLimit, r0, c0, r1, c1)) band.RLINE(w, c1, r1, c0, r0, bandStart, g.rowBytes);
       }
       row = newRow;
-      column = newColumn;
+      y = r.y;
     } else if (r.code == pipeline::code::kMove) {
       row = row_of(r.x);
-      column = column_of(r.y);
+      y = r.y;
     } else if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
       outputPen = app::output_pen(ctx.options, r.code - pipeline::code::kPenBase);
-      w = app::dot_width(ctx.options, outputPen);
+      set_width(app::dot_width(ctx.options, outputPen));
     } else if (r.code > pipeline::code::kAddressBase) {
-      row = originRow;
-      column = originColumn;
+      row = row_of(0);
+      y = 0;
     }
   }
 }
