@@ -55,7 +55,8 @@ std::int16_t truncated_16(float value) {
 
 void take_file_name(RunOptions& o, const Token& t) {
   if (!o.inputFileName.empty() || is_blank(t.typed)) return;
-  o.inputFileName = first_chars(t.upper, kFileNameLength);
+  // The name as reported: the token as kept (kSwitchLength characters); the path stays whole.
+  o.inputFileName = first_chars(t.text, kFileNameLength);
   while (!o.inputFileName.empty() && o.inputFileName.back() == ' ') o.inputFileName.pop_back();
   o.inputFilePath = t.typed;
 }
@@ -98,9 +99,10 @@ void apply_resolution(RunContext& ctx, const Token&, std::string_view value) {
 void apply_file(RunContext& ctx, const Token& t, std::string_view) {
   auto& o = ctx.options;
   if (o.outputFileGiven) return;
-  // The whole token, not the cut one: a shortened path would name another file.
+  // The file is opened by the whole token (a shortened path would name another file); the
+  // reported name comes from the token as kept.
   constexpr std::size_t kPrefix = std::string_view("/FILE=").size();
-  o.outputFileName = first_chars(std::string_view(t.upper).substr(kPrefix), kFileNameLength);
+  o.outputFileName = first_chars(std::string_view(t.text).substr(kPrefix), kFileNameLength);
   while (!o.outputFileName.empty() && o.outputFileName.back() == ' ') o.outputFileName.pop_back();
   o.outputFilePath = t.typed.substr(kPrefix);
   o.outputFileGiven = true;

@@ -23,7 +23,7 @@ struct RunOptions {
   OutputFormat outputFormat = OutputFormat::SCRN;
   bool formatGiven = false;
 
-  // Names as the program reports them (upper case, at most 65 characters) and as the user
+  // Names as the program reports them (upper case, cut with their token) and as the user
   // typed them: files are opened with the typed spelling, since Linux names are case-sensitive.
   std::string inputFileName;
   std::string inputFilePath;

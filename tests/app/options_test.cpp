@@ -230,13 +230,13 @@ TEST(ParseOptionsTest, SwitchesSetTheirFields) {
          EXPECT_EQ(c.options.inputFileName, "MY PLOT.PCI");
          EXPECT_EQ(c.options.inputFilePath, "my plot.pci  ");
        }},
-      {"long names: the path stays whole, the name has 65 characters", {longName, "/FMT=HPGL", "/FILE=" + longName},
-       "", {},
+      {"long names: the path stays whole, the name is cut with its 60-character token",
+       {longName, "/FMT=HPGL", "/FILE=" + longName}, "", {},
        [longName](const app::RunContext& c) {
          EXPECT_EQ(c.options.inputFilePath, longName);
-         EXPECT_EQ(c.options.inputFileName, repeat('A', 65));
+         EXPECT_EQ(c.options.inputFileName, repeat('A', 60));
          EXPECT_EQ(c.options.outputFilePath, longName);
-         EXPECT_EQ(c.options.outputFileName, repeat('A', 65));
+         EXPECT_EQ(c.options.outputFileName, repeat('A', 54));
        }},
       {"a sixteenth token is not read", fifteenThenBad, "", {},
        [](const app::RunContext& c) { EXPECT_EQ(c.options.outputFormat, OutputFormat::SCRN); }},
