@@ -151,7 +151,8 @@ void TAVO(RunContext& ctx, std::span<const std::string> args) {
   if (ctx.options.listOnly) return;
 
   const auto& d = ctx.drawnExtents;
-  if (d.xmax - d.xmin == 0 && d.ymax - d.ymin == 0) {
+  // Compared, not subtracted: a drawing can span more than the 32-bit range.
+  if (d.xmax == d.xmin && d.ymax == d.ymin) {
     c.new_line();
     fail(c, "Plot extent is 0 (zero)", "TAVO");
   }

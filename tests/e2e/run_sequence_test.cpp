@@ -258,6 +258,30 @@ TEST(RunSequenceTest, PlotOfZeroExtentStops) {
             (std::vector<std::string>{"", "Plot extent is 0 (zero)", "STOP [TAVO]"}));
 }
 
+TEST(RunSequenceTest, ExtentWiderThanThirtyTwoBitsIsNotZero) {
+  Workspace w;
+  // Steps of 262143 times 60: 150 of them pass the largest 32-bit value, 300 back the smallest.
+  support::PciFile f;
+  support::Message start;
+  start.search_address(1).pen_select(1).scaling(60).pen_down();
+  f.message(start);
+  for (const int direction : {1, -1, -1}) {
+    for (int part = 0; part < 10; ++part) {
+      support::Message m;
+      for (int i = 0; i < 15; ++i) m.delta(direction * 262143LL, 0);
+      f.message(m);
+    }
+  }
+  support::Message end;
+  end.pen_up().end_of_plot();
+  f.message(end);
+  support::write_file(w.dir / "WIDE.PCI", f.bytes());
+  const auto r = w.run({"WIDE.PCI", "/FMT=PCI", "/FILE=OUT.PCI"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(has(r, "Plot extent is 0 (zero)")) << r.out;
+  EXPECT_TRUE(has(r, "CalComp PCI output file: OUT.PCI")) << r.out;
+}
+
 TEST(RunSequenceTest, ScreenFormatIgnoresTheOutputNameAndWaitsForAKey) {
   Workspace w;
   const auto r = w.run({"PLOT.PCI", "/FMT=SCRN", "/FILE=X"});
