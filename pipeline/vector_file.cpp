@@ -42,7 +42,7 @@ bool VectorFile::flush() {
   return true;
 }
 
-bool VectorFile::read(std::int32_t number, VectorRecord& record) {
+bool VectorFile::read_slow(std::int32_t number, VectorRecord& record) {
   if (number < 1 || !file_.is_open()) return false;
   if (!writeBuffer_.empty() && !flush()) return false;
   if (readFirst_ == 0 || number < readFirst_ || number >= readFirst_ + readCount_) {

@@ -22,11 +22,20 @@ class VectorFile {
   bool write(std::int32_t number, const VectorRecord& record);
   // Writes what is buffered; false on failure.
   bool flush();
-  // Reads record `number` (1-based). False when it cannot be read.
-  bool read(std::int32_t number, VectorRecord& record);
+  // Reads record `number` (1-based). False when it cannot be read. Records held in the read
+  // buffer are decoded in place: readers go through every record once per pass or band.
+  bool read(std::int32_t number, VectorRecord& record) {
+    if (readFirst_ != 0 && number >= readFirst_ && number < readFirst_ + readCount_ && writeBuffer_.empty()) {
+      record = decode_record(readBuffer_.data() + static_cast<std::size_t>(number - readFirst_) * kRecordSize);
+      return true;
+    }
+    return read_slow(number, record);
+  }
   void close();
 
  private:
+  bool read_slow(std::int32_t number, VectorRecord& record);
+
   static constexpr std::size_t kBufferRecords = 8192;
   platform::ScratchFile file_;
   std::vector<std::uint8_t> writeBuffer_;
