@@ -17,6 +17,10 @@
 namespace app {
 namespace {
 
+// Paths from the environment are used whole: a path cut to a DOS length would name another
+// file.
+constexpr std::size_t kNoLimit = std::string::npos;
+
 // An environment value as the run sees it: at most `limit` characters, trailing blanks off.
 std::optional<std::string> environment(const char* name, std::size_t limit) {
   const char* value = std::getenv(name);
@@ -65,7 +69,7 @@ void open_plot_file(RunContext& ctx) {
 }
 
 void create_scratch_file(RunContext& ctx) {
-  const auto name = environment("TAVOTMP", 51);
+  const auto name = environment("TAVOTMP", kNoLimit);
   if (!name) {
     if (!ctx.vectors.create("")) fail(ctx.console, "Open error temporary data file", "TAVO");
     return;
@@ -81,7 +85,7 @@ void open_configuration(RunContext& ctx) {
   std::ifstream in("TAVO.CFG");
   if (!in.is_open()) in.open("tavo.cfg");
   if (!in.is_open()) {
-    const auto name = environment("TAVOCFG", 51);
+    const auto name = environment("TAVOCFG", kNoLimit);
     if (!name) fail(ctx.console, "Open error configuration file", "TAVO");
     ctx.console.new_line("Using configuration file " + *name);
     in.open(*name);

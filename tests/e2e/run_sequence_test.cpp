@@ -301,3 +301,23 @@ TEST(RunSequenceTest, OutputEchoLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Paths from TAVOTMP and TAVOCFG are used whole, however long (a cut path names another file).
+TEST(RunSequenceTest, LongEnvironmentPathsAreUsedWhole) {
+  Workspace w(false);
+  const auto deep = w.dir / std::string(60, 'd');
+  fs::create_directory(deep);
+  const auto cfg = (deep / "link.cfg").string();
+  const auto tmp = (deep / "vectors.tmp").string();
+  support::write_file(cfg, support::config_text(support::Framing{}));
+  const auto r = w.run({"PLOT.PCI", "/FMT=HPGL", "/FILE=OUT.HPG"}, {{"TAVOCFG", cfg}, {"TAVOTMP", tmp}});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(has(r, "Using configuration file " + cfg)) << r.out;
+  EXPECT_TRUE(has(r, "Using temporary data file " + tmp)) << r.out;
+  EXPECT_FALSE(fs::exists(tmp));
+  EXPECT_EQ(std::distance(fs::directory_iterator(deep), fs::directory_iterator()), 1);
+}
+
+}  // namespace
