@@ -45,8 +45,9 @@ void CHRVEC(app::RunContext& ctx, std::int32_t pen, float& glyphX, float glyphY)
     x = pipeline::saturate_steps(std::int64_t{ox} + dx);
     y = pipeline::saturate_steps(std::int64_t{oy} + dy);
   } else if (dx != 0 || dy != 0) {
-    // Squares in 64 bits: offsets of huge symbols would overflow 32.
-    const auto sq = std::int64_t{dx} * dx + std::int64_t{dy} * dy;
+    // Squares in 64 bits: offsets of huge symbols would overflow 32. Each square is at most
+    // 2^62; their sum can reach 2^63, which only the unsigned range holds.
+    const auto sq = static_cast<std::uint64_t>(std::int64_t{dx} * dx) + static_cast<std::uint64_t>(std::int64_t{dy} * dy);
     const float r = std::sqrt(static_cast<float>(sq));
     const float theta = static_cast<float>(s.characterRotation) * kPi / 180.0f + delta_direction(dx, dy) + s.angle;
     x = pipeline::saturate_steps(std::int64_t{ox} + pipeline::nearest_steps(r * std::cos(theta)));

@@ -54,7 +54,8 @@ Pair read_pair(app::RunContext& ctx, bool wide) {
 }
 
 std::int32_t radius(std::int32_t dx, std::int32_t dy) {
-  const auto sq = std::int64_t{dx} * dx + std::int64_t{dy} * dy;
+  // Each square is at most 2^62; their sum can reach 2^63, which only the unsigned range holds.
+  const auto sq = static_cast<std::uint64_t>(std::int64_t{dx} * dx) + static_cast<std::uint64_t>(std::int64_t{dy} * dy);
   return pipeline::nearest_steps(std::sqrt(static_cast<float>(sq)));
 }
 

@@ -175,6 +175,20 @@ TEST(SYMVEC, HugeSymbolsSaturateInsteadOfOverflowing) {
   EXPECT_EQ(run.records().size(), 5u);
 }
 
+TEST(CHRVEC, MostNegativeOffsetsStillTurn) {
+  // Both offsets saturate at -2^31: the sum of their squares is 2^63, one past the signed
+  // 64-bit range, and the turned point lies far up and to the right.
+  Generator run;
+  run.ctx.symbols.height = -3.0e6f;
+  run.ctx.symbols.characterRotation = 180;
+  float gx = 1.0f;
+  symbols::CHRVEC(run.ctx, M, gx, 1.0f);
+  const auto r = run.records();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_GT(r[0].x, 2'000'000'000);
+  EXPECT_GT(r[0].y, 2'000'000'000);
+}
+
 TEST(NIBBLE, SplitsTheUnsignedByte) {
   struct Case {
     std::int32_t byte, high, low;

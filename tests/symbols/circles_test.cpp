@@ -3,6 +3,7 @@
 #include "symbols/circles.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include "tests/symbols/symbol_fixture.h"
 
@@ -69,6 +70,22 @@ TEST(DRWCIR, ChordEndsAreTruncatedTowardZero) {
   EXPECT_EQ(r[0], (VectorRecord{10, 4, D}));
   EXPECT_EQ(r[4], (VectorRecord{-10, 25, D}));  // -10.61 truncates to -10, not -11
   EXPECT_EQ(r[6], (VectorRecord{-10, 4, D}));
+}
+
+TEST(DRWCIR, RadiusOfTheMostNegativeCentreOffset) {
+  // (-2^31, -2^31): the squares add up to 2^63, beyond the signed 64-bit range; the radius
+  // of 3.04e9 steps saturates at the 32-bit limit.
+  for (const bool arc : {false, true}) {
+    SCOPED_TRACE(arc ? "arc" : "circle");
+    Curve run(true);
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    if (arc) {
+      symbols::DRWARC(run.ctx, kMin, kMin, 0, 0, true);
+    } else {
+      symbols::DRWCIR(run.ctx, kMin, kMin);
+    }
+    EXPECT_EQ(run.ctx.console.current_line(), ", M= -2147483648-2147483648, R= 2147483647");
+  }
 }
 
 TEST(DRWCIR, ZeroCentreOffsetDrawsNothing) {
