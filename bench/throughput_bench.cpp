@@ -1,48 +1,24 @@
-// Throughput of the input pass and of the vector writers: a generated plain line plot of
-// 5 million pen-down deltas is decoded into the vector file, then written as HP-GL and as
-// PCI. Reports bytes per second (plot data in, output out), vectors per second and the peak
-// resident memory of the process.
+// Throughput of the input pass and of the writers: a generated plain line plot of 5 million
+// pen-down deltas is decoded into the vector file, then written as HP-GL and as PCI; a plot of
+// 1 million random vectors on A4 is rendered to PCL5+, ESCP24+ and PostScript. Reports bytes
+// per second (plot data in, output out), vectors per second and the peak resident memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/fatal_stop.h"
 #include "app/run_context.h"
 #include "input/input_pass.h"
 #include "vector_out/vector_writers.h"
-#include "tests/support/pci_builder.h"
-#include "tests/support/temp_dir.h"
+#include "bench/bench_plots.h"
+#include "page_out/render_pass.h"
 
 namespace {
 
-constexpr long kDeltas = 5'000'000;
-
-// One plot on a sheet: pen 1 down, then 5 million deltas going round a small rectangle,
-// 40 to a message.
-const std::filesystem::path& plot_file() {
-  static support::TempDir dir;
-  static const auto path = [] {
-    support::PciFile file;
-    support::Message head;
-    head.search_address(1).pen_select(1).pen_down();
-    file.message(head);
-    long left = kDeltas;
-    while (left > 0) {
-      support::Message m;
-      static constexpr int kSides[4][2] = {{200, 0}, {0, 150}, {-200, 0}, {0, -150}};
-      for (int i = 0; i < 40 && left > 0; ++i, --left) m.delta(kSides[i % 4][0], kSides[i % 4][1]);
-      file.message(m);
-    }
-    const auto p = dir / "bench.pci";
-    support::write_file(p, file.bytes());
-    return p;
-  }();
-  return path;
-}
-
 void BM_InputPass(benchmark::State& state) {
-  const auto& path = plot_file();
+  const auto& path = bench::line_plot();
   static std::FILE* sink = std::fopen("/dev/null", "w");
   std::int64_t bytes = 0, vectors = 0;
   for (auto _ : state) {
@@ -75,21 +51,21 @@ BENCHMARK(BM_InputPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A writer over the vector file of the same plot, decoded once; output to /dev/null.
 template <typename Writer>
-void run_writer(benchmark::State& state, Writer writer) {
+void run_writer(benchmark::State& state, const std::filesystem::path& plot, Writer writer) {
   static std::FILE* sink = std::fopen("/dev/null", "w");
   app::Console console(sink, false);
   app::RunContext ctx(console);
   ctx.protocol.syncValue = 2;
   ctx.protocol.eomValue = 3;
   ctx.protocol.xonXoffOrDirect = true;
-  if (!ctx.plotFile.open(plot_file().string()) || !ctx.vectors.create("")) {
+  if (!ctx.plotFile.open(plot.string()) || !ctx.vectors.create("")) {
     state.SkipWithError("cannot open files");
     return;
   }
   input::scan_plot_file(ctx);
   ctx.vectors.flush();
   std::int64_t bytes = 0, vectors = 0;
-  const auto out = plot_file().parent_path() / "bench.out";
+  const auto out = plot.parent_path() / "bench.out";
   for (auto _ : state) {
     if (!ctx.output.open_truncate(out.string())) {
       state.SkipWithError("cannot open output");
@@ -109,16 +85,33 @@ void run_writer(benchmark::State& state, Writer writer) {
 }
 
 void BM_HpglWriter(benchmark::State& state) {
-  run_writer(state, [](app::RunContext& ctx) { vector_out::CCHPGL(ctx, ctx.counters.records); });
+  run_writer(state, bench::line_plot(), [](app::RunContext& ctx) { vector_out::CCHPGL(ctx, ctx.counters.records); });
 }
 BENCHMARK(BM_HpglWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PciWriter(benchmark::State& state) {
-  run_writer(state, [](app::RunContext& ctx) {
+  run_writer(state, bench::line_plot(), [](app::RunContext& ctx) {
     vector_out::CCCC(ctx, false, ctx.drawnExtents, ctx.counters.records, 1);
   });
 }
 BENCHMARK(BM_PciWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The render pass with one page writer over 1 million random vectors on A4.
+void render(benchmark::State& state, app::OutputFormat format) {
+  run_writer(state, bench::raster_plot(), [format](app::RunContext& ctx) {
+    ctx.options.outputFormat = format;
+    page_out::EXTRCT(ctx, ctx.counters.records);
+  });
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+void BM_Pcl5PlusA4(benchmark::State& state) { render(state, app::OutputFormat::PCL5PLUS); }
+void BM_Escp24PlusA4(benchmark::State& state) { render(state, app::OutputFormat::ESCP24PLUS); }
+void BM_PostScriptA4(benchmark::State& state) { render(state, app::OutputFormat::PS); }
+BENCHMARK(BM_Pcl5PlusA4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Escp24PlusA4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PostScriptA4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
