@@ -51,6 +51,13 @@ class OutputFile {
     if (used_ == kBufferSize) flush();
     buffer_[used_++] = byte;
   }
+  // Room for up to n bytes (n at most 64 KiB) at the end of the buffer, for text formatted in
+  // place; commit(k) then keeps the first k of them.
+  std::uint8_t* reserve(std::size_t n) {
+    if (kBufferSize - used_ < n) flush();
+    return buffer_.data() + used_;
+  }
+  void commit(std::size_t n) { used_ += n; }
   bool flush();
   // Flushes and closes; false when anything written was lost.
   bool close();

@@ -10,6 +10,7 @@
 
 #include "app/console.h"
 #include "platform/files.h"
+#include "vector_out/number_text.h"
 
 namespace vector_out {
 
@@ -24,7 +25,27 @@ class ByteSink {
     return *this;
   }
   ByteSink& write(std::string_view text);
+  // The text of I10STR, formatted in the output buffer itself.
+  ByteSink& decimal(std::int32_t value) {
+    out_.commit(put_decimal(value, out_.reserve(kDecimalRoom)));
+    if (!out_.ok()) failed();
+    return *this;
+  }
   ByteSink& write(std::span<const std::uint8_t> bytes);
+
+  // A command and its two coordinates, "PD-4780,-2480": the whole text formatted in the output
+  // buffer at once. The command is at most a few characters.
+  ByteSink& coordinates(std::string_view command, std::int32_t x, std::int32_t y) {
+    std::uint8_t* start = out_.reserve(command.size() + 2 * kDecimalRoom + 1);
+    std::uint8_t* at = start;
+    for (const char c : command) *at++ = static_cast<std::uint8_t>(c);
+    at += put_decimal(x, at);
+    *at++ = ',';
+    at += put_decimal(y, at);
+    out_.commit(static_cast<std::size_t>(at - start));
+    if (!out_.ok()) failed();
+    return *this;
+  }
 
   // Flushes and closes the output.
   void close();

@@ -22,7 +22,7 @@ void CCHPG2(app::RunContext& ctx, std::int32_t records) {
   const float fy = f * o.scaleY;
 
   auto point = [&](std::string_view command, std::int32_t x, std::int32_t y) {
-    sink.write(command).write(I10STR(x)).put(',').write(I10STR(y));
+    sink.coordinates(command, x, y);
   };
 
   point("PS", nearest(offset(e.xmax, e.xmin) * fx), nearest(offset(e.ymax, e.ymin) * fy));
@@ -33,7 +33,7 @@ void CCHPG2(app::RunContext& ctx, std::int32_t records) {
   pipeline::VectorRecord r;
   while (reader.next(r)) {
     if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
-      sink.write("SP").write(I10STR(app::output_pen(o, r.code - pipeline::code::kPenBase)));
+      sink.write("SP").decimal(app::output_pen(o, r.code - pipeline::code::kPenBase));
     } else if (r.code == pipeline::code::kAddressBase + 1) {
       continue;
     } else if (r.code > pipeline::code::kAddressBase + 1) {

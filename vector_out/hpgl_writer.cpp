@@ -68,8 +68,8 @@ class HpglWriter {
     p1x_ = paper.p1x;
     p1y_ = paper.p1y;
 
-    sink_.write("INIP").write(I10STR(paper.p1x)).put(',').write(I10STR(paper.p1y)).put(',');
-    sink_.write(I10STR(paper.p2x)).put(',').write(I10STR(paper.p2y)).put('\n');
+    sink_.write("INIP").decimal(paper.p1x).put(',').decimal(paper.p1y).put(',');
+    sink_.decimal(paper.p2x).put(',').decimal(paper.p2y).put('\n');
 
     // The start point: the lower left corner P1 plus the scaled offset of the plot origin.
     x0_ = clamp32(std::int64_t{p1x_} + nearest(offset(0, e.xmin) * f_ * o.scaleX));
@@ -90,13 +90,13 @@ class HpglWriter {
 
  private:
   void point(std::string_view command, std::int32_t x, std::int32_t y) {
-    sink_.write(command).write(I10STR(x)).put(',').write(I10STR(y));
+    sink_.coordinates(command, x, y);
   }
 
   // Pen selections and plot breaks, the same in both modes; false for other records.
   bool control(const pipeline::VectorRecord& r) {
     if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
-      sink_.write("\nSP").write(I10STR(app::output_pen(ctx_.options, r.code - pipeline::code::kPenBase)));
+      sink_.write("\nSP").decimal(app::output_pen(ctx_.options, r.code - pipeline::code::kPenBase));
       return true;
     }
     if (r.code == pipeline::code::kAddressBase + 1) return true;
@@ -122,8 +122,7 @@ class HpglWriter {
       if (r.code != pipeline::code::kDraw && r.code != pipeline::code::kMove) continue;
       const std::int32_t x = clamp32(std::int64_t{scaled_x(r.x)} + p1x_);
       const std::int32_t y = clamp32(std::int64_t{scaled_y(r.y)} + p1y_);
-      sink_.put('\n');
-      point(r.code == pipeline::code::kDraw ? "PD" : "PU", x, y);
+      point(r.code == pipeline::code::kDraw ? "\nPD" : "\nPU", x, y);
     }
   }
 
@@ -142,12 +141,10 @@ class HpglWriter {
       const auto c = pipeline::CLIP(px, py, x, y, xlow, -16180, xhigh, 16180);
       if (c.inside || c.visible) {
         if (pipeline::MODE(xhigh, xlow, px) != 0 || pipeline::MODE(15580, -15580, py) != 0) {
-          sink_.put('\n');
-          point("PU", clamp32(c.x1 + xshift), c.y1);
+          point("\nPU", clamp32(c.x1 + xshift), c.y1);
         }
         if (r.code == pipeline::code::kDraw || r.code == pipeline::code::kMove) {
-          sink_.put('\n');
-          point(r.code == pipeline::code::kDraw ? "PD" : "PU", clamp32(c.x2 + xshift), c.y2);
+          point(r.code == pipeline::code::kDraw ? "\nPD" : "\nPU", clamp32(c.x2 + xshift), c.y2);
         }
       }
       px = x;

@@ -24,7 +24,7 @@ void CCMAP(app::RunContext& ctx, std::int32_t records) {
   const float fy = fm * o.scaleY;
 
   auto point = [&](std::int32_t x, std::int32_t y, std::string_view tool) {
-    sink.put('X').write(I10STR(x)).put('Y').write(I10STR(y)).write(tool).write(kLineEnd);
+    sink.put('X').decimal(x).put('Y').decimal(y).write(tool).write(kLineEnd);
   };
 
   sink.write("M37").write(kLineEnd);
@@ -38,7 +38,7 @@ void CCMAP(app::RunContext& ctx, std::int32_t records) {
   while (reader.next(r)) {
     if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
       pen = app::output_pen(o, r.code - pipeline::code::kPenBase, 4);
-      if (pen > 0) sink.put('P').write(I10STR(pen)).write(kLineEnd);
+      if (pen > 0) sink.put('P').decimal(pen).write(kLineEnd);
     } else if (r.code == pipeline::code::kAddressBase + 1) {
       continue;
     } else if (r.code > pipeline::code::kAddressBase + 1) {

@@ -15,21 +15,30 @@ struct DecimalText {
   operator std::string_view() const { return view(); }
 };
 
-// Inline: the vector writers call it for every coordinate they write.
-constexpr DecimalText I10STR(std::int32_t value) {
-  DecimalText text;
-  std::array<char, 11> reversed{};
-  std::size_t n = 0;
+// Longest text of a 32-bit value: a minus sign and ten digits.
+inline constexpr std::size_t kDecimalRoom = 11;
+
+// Writes the text of I10STR at `out`, which has room for kDecimalRoom characters; returns its
+// length. The digits go straight to their places, last digit first.
+template <typename Char>
+constexpr std::size_t put_decimal(std::int32_t value, Char* out) {
   const bool negative = value < 0;
   auto u = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  std::size_t digits = 1;
+  for (std::uint32_t t = u; t >= 10; t /= 10) ++digits;
+  const std::size_t length = digits + (negative ? 1 : 0);
+  if (negative) out[0] = static_cast<Char>('-');
+  Char* at = out + length;
   do {
-    reversed[n++] = static_cast<char>('0' + u % 10);
+    *--at = static_cast<Char>('0' + u % 10);
     u /= 10;
   } while (u != 0);
-  std::size_t at = 0;
-  if (negative) text.chars[at++] = '-';
-  while (n > 0) text.chars[at++] = reversed[--n];
-  text.length = static_cast<std::uint8_t>(at);
+  return length;
+}
+
+constexpr DecimalText I10STR(std::int32_t value) {
+  DecimalText text;
+  text.length = static_cast<std::uint8_t>(put_decimal(value, text.chars.data()));
   return text;
 }
 

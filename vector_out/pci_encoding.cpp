@@ -27,6 +27,15 @@ constexpr std::array<Counts, 48> kDeltaTable{{
     {2, 1},  {-2, 1}, {2, -1},  {-2, -1},  // 60
 }};
 
+// The delta character of every (nx, ny), indexed by (nx + 3) * 7 + ny + 3; -1 for (0, 0).
+constexpr std::array<std::int32_t, 49> kCharacterOfCounts = [] {
+  std::array<std::int32_t, 49> table{};
+  table.fill(-1);
+  for (std::size_t i = 0; i < kDeltaTable.size(); ++i)
+    table[static_cast<std::size_t>((kDeltaTable[i].nx + 3) * 7 + kDeltaTable[i].ny + 3)] = static_cast<std::int32_t>(16 + i);
+  return table;
+}();
+
 struct Digits {
   std::int32_t count = 0;  // signed
   std::array<std::int64_t, 3> d{};
@@ -37,6 +46,24 @@ Digits digits_of(std::int64_t e, std::int64_t r) {
   const std::int64_t a = e < 0 ? -e : e;
   const std::int32_t s = e < 0 ? -1 : 1;
   const std::int64_t r2 = r * r;
+  if (a <= 0xFFFFFFFF && r2 <= 0xFFFFFFFF) {
+    // The same digits in 32-bit division, which is much faster; every split move lands here.
+    const auto a32 = static_cast<std::uint32_t>(a);
+    const auto r32 = static_cast<std::uint32_t>(r);
+    const auto rr32 = static_cast<std::uint32_t>(r2);
+    if (a > r2) {
+      out.count = 3 * s;
+      const std::uint32_t low = a32 % rr32;
+      out.d = {a32 / rr32, low / r32, low % r32};
+    } else if (a > r) {
+      out.count = 2 * s;
+      out.d = {a32 / r32, a32 % r32, 0};
+    } else if (a > 0) {
+      out.count = s;
+      out.d = {a, 0, 0};
+    }
+    return out;
+  }
   if (a > r2) {
     out.count = 3 * s;
     out.d = {a / r2, (a % r2) / r, a % r};
@@ -65,9 +92,8 @@ std::int64_t part_of(std::int64_t d, std::int64_t parts) {
 }  // namespace
 
 std::int32_t delta_character(std::int32_t nx, std::int32_t ny) {
-  for (std::size_t i = 0; i < kDeltaTable.size(); ++i)
-    if (kDeltaTable[i].nx == nx && kDeltaTable[i].ny == ny) return static_cast<std::int32_t>(16 + i);
-  return -1;
+  if (nx < -3 || nx > 3 || ny < -3 || ny > 3) return -1;
+  return kCharacterOfCounts[static_cast<std::size_t>((nx + 3) * 7 + ny + 3)];
 }
 
 DeltaChunk encode_delta(std::int64_t ex, std::int64_t ey, std::int32_t radix) {
@@ -98,6 +124,9 @@ std::int64_t delta_parts(std::int64_t dx, std::int64_t dy, std::int32_t radix, s
   const std::int64_t largest = (maxDigit + 1) * r * r - 1;
   if (largest < 1) return parts;
   const std::int64_t longest = std::max(ax, ay);
+  // Every digit of a part no longer than `largest` fits when a leading digit equal to the
+  // radix fits too: the parts need no further check.
+  if (r <= maxDigit && longest <= largest) return parts;
   parts = std::max(parts, (longest + largest - 1) / largest);
   for (int tries = 0; tries < 4; ++tries) {
     if (digits_fit(part_of(dx, parts), r, maxDigit) && digits_fit(part_of(dy, parts), r, maxDigit)) break;

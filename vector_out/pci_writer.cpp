@@ -69,7 +69,10 @@ class Packer {
       pending_.clear();
     }
     const auto bias = ctx_.controller.bias;
-    for (const std::int32_t v : values) pending_.push_back(static_cast<std::uint8_t>(v + bias));
+    const std::size_t at = pending_.size();
+    pending_.resize(at + values.size());
+    std::uint8_t* out = pending_.data() + at;
+    for (const std::int32_t v : values) *out++ = static_cast<std::uint8_t>(v + bias);
   }
   void WRTBUF(std::initializer_list<std::int32_t> values) { WRTBUF(std::span(values.begin(), values.size())); }
 
@@ -83,8 +86,8 @@ class Packer {
     if (dx == 0 && dy == 0) return;
     const auto& c = ctx_.controller;
     const std::int64_t parts = delta_parts(dx, dy, c.radix, c.bias);
-    const std::int64_t ex = nearest(static_cast<double>(dx) / static_cast<double>(parts));
-    const std::int64_t ey = nearest(static_cast<double>(dy) / static_cast<double>(parts));
+    const std::int64_t ex = parts == 1 ? dx : nearest(static_cast<double>(dx) / static_cast<double>(parts));
+    const std::int64_t ey = parts == 1 ? dy : nearest(static_cast<double>(dy) / static_cast<double>(parts));
     const DeltaChunk chunk = encode_delta(ex, ey, c.radix);
     if (chunk.size == 0) return;
     for (std::int64_t i = 0; i < parts; ++i) WRTBUF(chunk.view());

@@ -11,7 +11,21 @@ namespace vector_out {
 
 inline std::int32_t clamp32(std::int64_t v) { return pipeline::saturate_steps(v); }
 
-inline std::int32_t nearest(double v) { return pipeline::nearest_steps(v); }
+// The same result as pipeline::nearest_steps; inside the 32-bit range it is worked out with
+// an integer truncation instead of a library call, as the writers do it for every coordinate.
+inline std::int32_t nearest(double v) {
+  if (v > -2147483648.0 && v < 2147483647.0) {
+    auto t = static_cast<std::int64_t>(v);
+    const double fraction = v - static_cast<double>(t);  // exact
+    if (fraction >= 0.5) {
+      ++t;
+    } else if (fraction <= -0.5) {
+      --t;
+    }
+    return static_cast<std::int32_t>(t);
+  }
+  return pipeline::nearest_steps(v);
+}
 
 // Single precision: the value was computed in float and is rounded as such.
 inline std::int32_t nearest(float v) { return nearest(static_cast<double>(v)); }
