@@ -116,7 +116,8 @@ class PreviewRun {
 inline std::string at(int ms, const std::string& event) { return std::to_string(ms) + " " + event + "\n"; }
 
 // A drag with the left button from one pixel to another, confirmed with a left click; the
-// events start at `ms` and the next free time is returned in `ms`.
+// events start at `ms` and the next free time is returned in `ms` (so call it in a statement
+// of its own, not inside an expression that also reads `ms`).
 inline std::string drag(int& ms, int c0, int r0, int c1, int r1, const std::string& confirm = "left") {
   std::string s = at(ms, "move " + std::to_string(c0) + " " + std::to_string(r0)) + at(ms + 20, "press left") +
                   at(ms + 60, "move " + std::to_string(c1) + " " + std::to_string(r1)) + at(ms + 100, "release left") +
