@@ -1,0 +1,237 @@
+// The preview as a user sees it: tavo opens a real window under Xvfb, xdotool drags a zoom
+// rectangle, confirms it, presses F1 and Esc. The screen left behind shows the zoomed part, and
+// SCREEN.001 converted to HP-GL/2 by tavo holds only that part. Also runs of the whole program
+// with the screen in memory: several pages, a closed window, no display.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/pci_builder.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using support::Message;
+using support::PciFile;
+
+// Pen 1 in the lower left of the page, pen 2 in the upper right.
+void write_two_corner_plot(const std::filesystem::path& dir) {
+  Message m;
+  m.search_address(1).pen_select(1).pen_up().delta(100, 100).pen_down().delta(1900, 1400).pen_up();
+  Message n;
+  n.pen_select(2).delta(2000, 1500).pen_down().delta(2000, 1500).pen_up().delta(-6000, -4500).end_of_plot();
+  PciFile file;
+  file.message(m).message(n);
+  support::write_file(dir / "plot.pci", file.bytes());
+  support::write_file(dir / "TAVO.CFG", support::config_text(file.framing()));
+}
+
+bool on_path(const char* tool) {
+  const std::string command = std::string("command -v ") + tool + " > /dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// The pixels of a PNG written by the screen capture (RGB, stored deflate blocks).
+std::vector<std::uint8_t> png_rgb(const std::string& png) {
+  auto be32 = [&](std::size_t at) {
+    return (std::uint32_t{static_cast<std::uint8_t>(png[at])} << 24) |
+           (std::uint32_t{static_cast<std::uint8_t>(png[at + 1])} << 16) |
+           (std::uint32_t{static_cast<std::uint8_t>(png[at + 2])} << 8) | static_cast<std::uint8_t>(png[at + 3]);
+  };
+  std::string z;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::uint32_t length = be32(at);
+    if (png.compare(at + 4, 4, "IDAT") == 0) z += png.substr(at + 8, length);
+    at += 12 + length;
+  }
+  std::string raw;
+  for (std::size_t p = 2; p + 5 <= z.size();) {
+    const bool last = (z[p] & 1) != 0;
+    const std::size_t len = static_cast<std::uint8_t>(z[p + 1]) | (static_cast<std::uint8_t>(z[p + 2]) << 8);
+    raw += z.substr(p + 5, len);
+    p += 5 + len;
+    if (last) break;
+  }
+  std::vector<std::uint8_t> rgb;
+  for (std::size_t r = 0; r < 480 && (r + 1) * 1921 <= raw.size(); ++r)
+    rgb.insert(rgb.end(), raw.begin() + static_cast<std::ptrdiff_t>(r * 1921 + 1),
+               raw.begin() + static_cast<std::ptrdiff_t>((r + 1) * 1921));
+  return rgb;
+}
+
+int pixels_of(const std::vector<std::uint8_t>& rgb, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  int n = 0;
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) n += rgb[i] == r && rgb[i + 1] == g && rgb[i + 2] == b;
+  return n;
+}
+
+// "Max. X    162.50 mm  Y    140.00 mm" of a run report.
+bool extent(const support::RunResult& run, const char* which, double& x, double& y) {
+  for (const auto& line : run.lines) {
+    if (line.rfind(which, 0) == 0) return std::sscanf(line.c_str() + std::strlen(which), " X %lf mm Y %lf", &x, &y) == 2;
+  }
+  return false;
+}
+
+// An X server of our own for the length of one test.
+class Xvfb {
+ public:
+  Xvfb() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      const std::string fd = std::to_string(fds[1]);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    char buf[16] = {};
+    const ssize_t n = ::read(fds[0], buf, sizeof buf - 1);
+    ::close(fds[0]);
+    if (n > 0) display_ = ":" + std::string(buf, static_cast<std::size_t>(n)).substr(0, std::strcspn(buf, "\n"));
+  }
+  ~Xvfb() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  Xvfb(const Xvfb&) = delete;
+  Xvfb& operator=(const Xvfb&) = delete;
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+int xdotool(const std::string& display, const std::string& args) {
+  const std::string command = "DISPLAY=" + display + " timeout 20 xdotool " + args + " > /dev/null 2>&1";
+  return std::system(command.c_str());
+}
+
+void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+TEST(WindowEndToEnd, DragConfirmF1AndEscUnderXvfb) {
+  if (!on_path("Xvfb") || !on_path("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+  support::TempDir dir;
+  write_two_corner_plot(dir.path());
+  // Declared before the server: on a failure the server goes first, which ends tavo, so the
+  // wait for the run at the end of the test cannot hang.
+  std::future<support::RunResult> run;
+  Xvfb x;
+  if (x.display().empty()) GTEST_SKIP() << "Xvfb did not start";
+
+  run = std::async(std::launch::async, [display = x.display(), folder = dir.path()] {
+    return support::run_tavo(folder, {"plot.pci"},
+                             {{"DISPLAY", display}, {"TAVO_CAPTURE", folder.string()}, {"SDL_AUDIODRIVER", "dummy"}});
+  });
+  // The window appears once the report is printed and the key after it is read (stdin ends).
+  ASSERT_EQ(xdotool(x.display(), "search --sync --name '^tavo$'"), 0);
+  pause_ms(800);  // the page is drawn
+  const std::string window = "$(DISPLAY=" + x.display() + " xdotool search --name '^tavo$' | head -1)";
+  // The screen is 1024 x 768, so the window shows the screen once: window pixels are screen pixels.
+  xdotool(x.display(), "mousemove --window " + window + " 330 230");
+  pause_ms(150);
+  xdotool(x.display(), "mousedown 1");
+  pause_ms(150);
+  xdotool(x.display(), "mousemove --window " + window + " 500 120");
+  pause_ms(150);
+  xdotool(x.display(), "mousemove --window " + window + " 639 5");
+  pause_ms(150);
+  xdotool(x.display(), "mouseup 1");
+  pause_ms(300);
+  xdotool(x.display(), "click 1");  // confirm
+  pause_ms(1800);                   // one second of confirmation, then the zoomed view
+  xdotool(x.display(), "key F1");
+  pause_ms(800);
+  xdotool(x.display(), "key Escape");
+  ASSERT_EQ(run.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  const auto result = run.get();
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_TRUE(result.contains_line("Screen preview")) << result.out;
+
+  // The screen as it was left: only pen 2 (colour 2, red) in the zoomed view.
+  const auto rgb = png_rgb(support::read_file(dir / "page-1.png"));
+  ASSERT_EQ(rgb.size(), 640u * 480 * 3);
+  EXPECT_GT(pixels_of(rgb, 170, 0, 0), 300);
+  EXPECT_EQ(pixels_of(rgb, 170, 170, 170), 0);  // pen 1 lies outside the view
+  EXPECT_EQ(pixels_of(rgb, 113, 113, 113), 0);  // no origin marker on a zoomed view
+
+  // The saved view read back: only the pen 2 stroke, relative to the view's lower left corner.
+  ASSERT_TRUE(std::filesystem::exists(dir / "SCREEN.001"));
+  const auto back = support::run_tavo(dir.path(), {"SCREEN.001", "/FMT=HPGL2", "/FILE=zoom.hpgl"});
+  ASSERT_EQ(back.status, 0) << back.out;
+  double minX = -1, minY = -1, maxX = 0, maxY = 0;
+  ASSERT_TRUE(extent(back, "Min.", minX, minY)) << back.out;
+  ASSERT_TRUE(extent(back, "Max.", maxX, maxY)) << back.out;
+  EXPECT_EQ(minX, 0.0);
+  EXPECT_EQ(minY, 0.0);
+  // The whole plot is 75 x 56 mm; the view holds the upper right quarter and the stroke in it
+  // ends about 37.5 x 28 mm from the view's corner.
+  EXPECT_GT(maxX, 30.0);
+  EXPECT_LT(maxX, 45.0);
+  EXPECT_GT(maxY, 20.0);
+  EXPECT_LT(maxY, 35.0);
+  const std::string hpgl = support::read_file(dir / "zoom.hpgl");
+  EXPECT_NE(hpgl.find("SP2"), std::string::npos);
+}
+
+TEST(ProgramEndToEnd, ClosedWindowLeavesEveryPageAndEndsNormally) {
+  support::TempDir dir;
+  Message m;
+  m.search_address(1).pen_select(1).pen_down().delta(1000, 0).pen_up().end_of_plot();
+  Message n;
+  n.search_address(2).pen_select(2).pen_down().delta(0, 1000).pen_up().end_of_plot();
+  PciFile file;
+  file.message(m).message(n);
+  support::write_file(dir / "plot.pci", file.bytes());
+  support::write_file(dir / "TAVO.CFG", support::config_text(file.framing()));
+  support::write_file(dir / "events.txt", "0 close\n");
+  const auto r = support::run_tavo(dir.path(), {"plot.pci"},
+                                   {{"TAVO_SCREEN", "memory"}, {"TAVO_EVENTS", (dir / "events.txt").string()},
+                                    {"TAVO_CAPTURE", dir.path().string()}});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(std::filesystem::exists(dir / "page-1.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "page-2.png")) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(dir / "page-3.png"));
+}
+
+TEST(ProgramEndToEnd, NoDisplayEndsWithTheModeMessages) {
+  const struct {
+    const char* format;
+    const char* mode;
+  } cases[] = {{"/FMT=SCRN", "Graphics mode not 640*480*16"},
+               {"/FMT=SCRNI", "Graphics mode not 640*480*16"},
+               {"/FMT=SCRNM", "Graphics mode not 640*480*2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    support::TempDir dir;
+    write_two_corner_plot(dir.path());
+    const auto r = support::run_tavo(dir.path(), {"plot.pci", c.format});
+    ASSERT_GE(r.lines.size(), 3u) << r.out;
+    const std::vector<std::string> tail(r.lines.end() - 3, r.lines.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{c.mode, "Screen preview not available", "STOP [EXTRCT]"}));
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
+}  // namespace
