@@ -141,8 +141,11 @@ TEST(WindowEndToEnd, DragConfirmF1AndEscUnderXvfb) {
   if (x.display().empty()) GTEST_SKIP() << "Xvfb did not start";
 
   run = std::async(std::launch::async, [display = x.display(), folder = dir.path()] {
+    // The window system's libraries (D-Bus under SDL) keep a few allocations to the end of the
+    // process; a sanitizer build would count them as leaks of this program.
     return support::run_tavo(folder, {"plot.pci"},
-                             {{"DISPLAY", display}, {"TAVO_CAPTURE", folder.string()}, {"SDL_AUDIODRIVER", "dummy"}});
+                             {{"DISPLAY", display}, {"TAVO_CAPTURE", folder.string()}, {"SDL_AUDIODRIVER", "dummy"},
+                              {"LSAN_OPTIONS", "detect_leaks=0"}});
   });
   // The window appears once the report is printed and the key after it is read (stdin ends).
   ASSERT_EQ(xdotool(x.display(), "search --sync --name '^tavo$'"), 0);
