@@ -105,6 +105,8 @@ void EXTRCT(app::RunContext& ctx, std::int32_t records) {
   } else if (format == OutputFormat::CCRF) {
     sink.write("&&&&CALCOMP DEVICE CONTROL\nCCRF()\n^^^^END OF FILE\n");
   }
+  // A header that cannot be written stops here, not in the writer of the first page.
+  if (postscript || format == OutputFormat::CCRF) end_page(ctx, kRoutine);
 
   if (ctx.counters.plots == 1 || ctx.options.mergePlots) {
     rs.firstRecord = 1;

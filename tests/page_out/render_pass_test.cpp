@@ -169,6 +169,20 @@ TEST(EXTRCT, FailuresStopTheRenderPass) {
   }
 }
 
+TEST(EXTRCT, AFailedHeaderOrWrapperStopsTheRenderPassBeforeAnyPage) {
+  const app::OutputFormat formats[] = {app::OutputFormat::PS, app::OutputFormat::EPS, app::OutputFormat::CCRF};
+  for (const auto format : formats) {
+    SCOPED_TRACE(static_cast<int>(format));
+    PageRun w(format);
+    ASSERT_TRUE(w.ctx.output.open_device("/dev/full"));
+    w.extents(0, 0, 100, 100).records({pen(1), move(0, 0), draw(100, 100)});
+    EXPECT_EQ(w.extract(), "STOP [EXTRCT]");
+    EXPECT_EQ(w.lines().back(), "Write error output file");
+    // The stop comes before the page: no writer has started on it.
+    for (const auto& line : w.lines()) EXPECT_FALSE(line.starts_with("Processing plot")) << line;
+  }
+}
+
 TEST(CreationDate, MonthDayYear) {
   EXPECT_TRUE(std::regex_match(page_out::creation_date(), std::regex(R"((0[1-9]|1[0-2])/(0[1-9]|[12]\d|3[01])/\d\d)")));
 }
