@@ -84,25 +84,24 @@ void page_view(app::RunContext& ctx, const page_out::PageWindow& page) {
   origin_marker(ctx);
 }
 
-// Any other view: drawn at the scale of its narrower axis, without stretching. False when a
-// view too small to draw took the zoom back to the page view.
-bool other_view(app::RunContext& ctx) {
+// Any other view: drawn at the scale of its narrower axis, without stretching. A view too small
+// to draw goes back one level after a message; the page view (level 1) is always drawn, as
+// its stretching leaves it at least one step wide and high.
+void other_view(app::RunContext& ctx) {
   auto& s = ctx.screen;
   for (;;) {
     set_close_up(s);
-    if (width(s.view) > 1 && height(s.view) > 1) break;
+    if ((width(s.view) > 1 && height(s.view) > 1) || s.zoomLevel <= 1) break;
     warning_tone(ctx);
     show_message(ctx, kWarningEntry, "Zoom too deep - press any key to restore last zoom...");
     s.device->read_key();
     s.device->pixels().clear();
     s.zoomLevel = std::max(1, s.zoomLevel - 1);
     s.view = s.zoomStack.at(static_cast<std::size_t>(s.zoomLevel - 1));
-    if (s.zoomLevel == 1) return false;
   }
-  const float px = static_cast<float>(s.lastColumn) / static_cast<float>(width(s.view));
-  const float py = static_cast<float>(s.lastRow) / static_cast<float>(height(s.view));
+  const float px = static_cast<float>(s.lastColumn) / static_cast<float>(std::max<std::int64_t>(width(s.view), 1));
+  const float py = static_cast<float>(s.lastRow) / static_cast<float>(std::max<std::int64_t>(height(s.view), 1));
   s.scale = std::min(px, py);
-  return true;
 }
 
 void draw_segment(ScreenState& s, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
@@ -160,7 +159,8 @@ void CCVGA(app::RunContext& ctx, const page_out::PageWindow& page) {
   g.pixels().clear();
   bool pageView = true;
   for (;;) {
-    if (pageView || !other_view(ctx)) page_view(ctx, page);
+    if (pageView) page_view(ctx, page);
+    else other_view(ctx);
     drawing_pass(ctx, page);
     g.click();
     if (!s.mousePresent) {

@@ -209,6 +209,7 @@ TEST(OtherView, ZoomTooDeepRestoresTheLastView) {
   EXPECT_EQ(run.ctx.screen.zoomLevel, 1);
   EXPECT_EQ(run.ctx.screen.view, (preview::ViewWindow{0, 0, 639, 479}));
   EXPECT_EQ(run.capture(1)[639], 1);  // the page view again: the top right corner
+  EXPECT_EQ(run.count_of(run.capture(1), kMarkerColour), 0);  // redrawn as a view, no marker
 }
 
 TEST(DrawingPass, ReadErrorOfTheVectorFileStops) {
