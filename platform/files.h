@@ -37,6 +37,7 @@ class OutputFile {
   bool is_open() const { return fd_ >= 0; }
   bool ok() const { return !failed_; }
   void write(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return;  // an empty view may carry no pointer at all
     if (bytes.size() <= kBufferSize - used_) {
       std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
       used_ += bytes.size();

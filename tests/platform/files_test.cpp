@@ -95,3 +95,20 @@ TEST(ScratchFileTest, NamedFileLeavesNothingBehindAndNeverReplacesAFile) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(OutputFileTest, EmptyWritesAreNothing) {
+  support::TempDir dir;
+  OutputFile f;
+  ASSERT_TRUE(f.open_truncate((dir / "out").string()));
+  f.write(std::string_view());
+  f.write(std::span<const std::uint8_t>());
+  f.write(std::string_view("x"));
+  EXPECT_TRUE(f.close());
+  EXPECT_EQ(support::read_file(dir / "out"), "x");
+}
+
+}  // namespace
+}  // namespace platform
