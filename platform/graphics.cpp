@@ -340,7 +340,7 @@ void GraphicsScreen::apply_due_events() {
       case ScriptEvent::Kind::Release: input_.buttons &= ~e.a; break;
       case ScriptEvent::Kind::Key: input_.keys.push_back(e.a); break;
       case ScriptEvent::Kind::Capture:
-        captures_.push_back({e.name, screen_.indices()});
+        captures_.push_back({e.name, screen_.indices(), cursorVisible_, cursorShape_});
         if (e.name.ends_with(".png") && !capture(e.name))
           std::fprintf(stderr, "TAVO_EVENTS: cannot write %s\n", e.name.c_str());
         break;
@@ -387,6 +387,7 @@ void GraphicsScreen::hide_cursor() {
 }
 
 void GraphicsScreen::define_cursor(const CursorShape& shape) {
+  cursorShape_ = shape;
   if (window_ && mousePresent_) window_->define_cursor(shape);
 }
 
@@ -428,6 +429,7 @@ bool GraphicsScreen::escape_pressed() {
 }
 
 void GraphicsScreen::tone(int frequency, int durationMs) {
+  sounds_.push_back({frequency, durationMs});
   if (window_) window_->tone(frequency, durationMs);
 }
 

@@ -202,12 +202,24 @@ class GraphicsScreen {
   void click();
   void wait_second();
 
+  // Every tone sounded so far, clicks included, in order.
+  struct Sound {
+    int frequency = 0;
+    int durationMs = 0;
+    bool operator==(const Sound&) const = default;
+  };
+  const std::vector<Sound>& sounds() const { return sounds_; }
+  bool cursor_visible() const { return cursorVisible_; }
+  const CursorShape& cursor_shape() const { return cursorShape_; }
+
   // Writes the screen as PNG; false when the file could not be written.
   bool capture(const std::filesystem::path& file) const;
   // Screens captured by the script, in order, with the names it gave.
   struct Capture {
     std::string name;
     std::vector<std::uint8_t> indices;
+    bool cursorVisible = false;
+    CursorShape cursor;  // the shape defined at that moment
   };
   const std::vector<Capture>& captures() const { return captures_; }
   // A page is left: with a capture folder, the screen goes to <folder>/page-<n>.png.
@@ -225,6 +237,8 @@ class GraphicsScreen {
   std::unique_ptr<Window> window_;
   bool mousePresent_;
   bool cursorVisible_ = false;
+  CursorShape cursorShape_;
+  std::vector<Sound> sounds_;
   InputState input_;
   std::vector<ScriptEvent> script_;
   std::size_t nextEvent_ = 0;

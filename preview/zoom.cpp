@@ -102,7 +102,7 @@ void save_view(app::RunContext& ctx, const page_out::PageWindow& page) {
   if (!written) std::filesystem::remove(name, ignored);
   PIXRES(ctx);
   g.show_cursor();
-  if (written) g.click();
+  g.click();
 }
 
 }  // namespace
