@@ -223,3 +223,38 @@ TEST(DrawingPass, ReadErrorOfTheVectorFileStops) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExtremePages, DrawZoomAndSaveWithoutFault) {
+  constexpr std::int32_t kMin = -2147483647 - 1, kMax = 2147483647;
+  const struct {
+    const char* name;
+    std::int32_t xmin, ymin, xmax, ymax;
+  } cases[] = {
+      {"whole 32-bit range", kMin, kMin, kMax, kMax},
+      {"one step high, widest", 0, 0, kMax, 1},
+      {"one step wide, highest", 0, 0, 1, kMax},
+      {"far left, one step high", kMin, 0, 0, 1},
+      {"far down, one step wide", 0, kMin, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PreviewRun run;
+    run.records({pen(1), move(c.xmin, c.ymin), draw(c.xmax, c.ymax), draw(c.xmin, c.ymax), draw(c.xmax, c.ymin),
+                 pen(2), move(kMin, kMax), draw(kMax, kMin), draw(0, 0), draw(kMin, kMin)});
+    int t = 100;
+    std::string script = support::drag(t, 0, 0, 639, 479);
+    script += support::drag(t, 300, 200, 302, 203);
+    script += support::drag(t, 639, 479, 0, 0);
+    script += at(t, "key f1") + at(t + 100, "press right") + at(t + 130, "release right") + at(t + 300, "key f1") +
+              at(t + 400, "key esc");
+    ASSERT_EQ(run.open(script), std::nullopt);
+    ASSERT_EQ(run.show(run.page(c.xmin, c.ymin, c.xmax, c.ymax)), std::nullopt);
+    EXPECT_GE(run.ctx.screen.zoomLevel, 1);
+    EXPECT_TRUE(std::filesystem::exists(run.dir / "SCREEN.001"));
+    EXPECT_TRUE(std::filesystem::exists(run.dir / "SCREEN.002"));
+  }
+}
+
+}  // namespace
