@@ -116,7 +116,14 @@ bool key_waiting() { return stdin_is_terminal() && input_ready(0); }
 bool escape_pressed() {
   if (!key_waiting()) return false;
   RawMode raw;
-  return read_terminal_key() == kEscape;
+  // Empties the keyboard buffer; a hung-up terminal (end of input) ends the loop too.
+  bool escape = false;
+  for (int n = 0; n < 1024 && input_ready(0); ++n) {
+    const int key = read_terminal_key();
+    if (key == 0) break;
+    escape = escape || key == kEscape;
+  }
+  return escape;
 }
 
 bool stdout_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }

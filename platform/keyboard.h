@@ -15,7 +15,7 @@ void discard_pending_keys();
 int wait_key();
 // True when a key is waiting.
 bool key_waiting();
-// True when a key is waiting and it is Esc (the key is consumed).
+// True when Esc is among the keys waiting; the waiting keys are consumed.
 bool escape_pressed();
 // True when standard output is a terminal.
 bool stdout_is_terminal();
