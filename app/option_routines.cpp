@@ -10,6 +10,7 @@
 
 #include "app/fatal_stop.h"
 #include "app/options.h"
+#include "app/real_text.h"
 
 namespace app {
 namespace {
@@ -141,14 +142,6 @@ void PMODEL(RunContext& ctx) {
     }
   }
   fail(ctx.console, "Illegal value in /DPI=<dpi>", "PMODEL");
-}
-
-std::string real_text(float value) {
-  char buf[32];
-  const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  std::string text(buf, ec == std::errc() ? ptr : buf);
-  if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
-  return text;
 }
 
 void SCLOUT(Console& console, float scaleY, float scaleX) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/real_text.h"
 #include "app/run_context.h"
 
 namespace app {
@@ -48,9 +49,5 @@ void PMODEL(RunContext& ctx);
 void SCLOUT(Console& console, float scaleY, float scaleX);
 void PENMAP(RunContext& ctx, int maxPen);
 void WDTHMP(RunContext& ctx);
-
-// A real as the echo lines show it: the shortest text that reads back as the same value,
-// with a decimal point (1.0, 0.9985, 1e+30).
-std::string real_text(float value);
 
 }  // namespace app
