@@ -120,7 +120,9 @@ void EXTRCT(app::RunContext& ctx, std::int32_t records) {
     };
     if (screen) preview::show_processing(ctx);
     pipeline::VectorRecord r;
-    for (std::int32_t n = 1; n >= 1 && n <= records; ++n) {
+    // Counted wide so that a record count of 2^31 - 1 ends the loop.
+    for (std::int64_t wide = 1; wide <= records; ++wide) {
+      const auto n = static_cast<std::int32_t>(wide);
       if (!ctx.vectors.read(n, r)) app::fail(ctx.console, "Read error temporary data file", kRoutine);
       if (r.code == pipeline::code::kDraw) {
         rs.xmin = std::min(rs.xmin, r.x), rs.xmax = std::max(rs.xmax, r.x);
