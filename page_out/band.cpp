@@ -8,6 +8,7 @@
 
 #include "app/fatal_stop.h"
 #include "pipeline/vector_record.h"
+#include "preview/iiclip.h"
 #include "vector_out/rounding.h"
 
 namespace page_out {
@@ -54,8 +55,6 @@ std::int32_t nint(float v) {
   if (d >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(d + (d < 0 ? -0.5 : 0.5));
 }
-
-int region(std::int32_t v, std::int32_t lo, std::int32_t hi) { return v < lo ? -1 : (v > hi ? 1 : 0); }
 
 std::int32_t sign(std::int64_t v) { return v < 0 ? -1 : 1; }
 
@@ -157,53 +156,13 @@ std::span<const std::uint8_t> Band::row(std::int32_t k, std::int32_t B) const {
 
 bool clip_segment(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::int32_t ymax, std::int32_t& x0,
                   std::int32_t& y0, std::int32_t& x1, std::int32_t& y1) {
-  int cx0 = region(x0, xmin, xmax), cy0 = region(y0, ymin, ymax);
-  int cx1 = region(x1, xmin, xmax), cy1 = region(y1, ymin, ymax);
-  if (cx0 * cx1 == 1 || cy0 * cy1 == 1) return false;
-  if (cx0 == 0 && cy0 == 0 && cx1 == 0 && cy1 == 0) return true;
-  if (x1 == x0) {
-    if (x0 < xmin || x0 > xmax) return false;
-    if (cy0 != 0) y0 = cy0 < 0 ? ymin : ymax;
-    if (cy1 != 0) y1 = cy1 < 0 ? ymin : ymax;
-    return true;
-  }
-  if (y1 == y0) {
-    if (y0 < ymin || y0 > ymax) return false;
-    if (cx0 != 0) x0 = cx0 < 0 ? xmin : xmax;
-    if (cx1 != 0) x1 = cx1 < 0 ? xmin : xmax;
-    return true;
-  }
-  const float m = static_cast<float>(static_cast<std::int64_t>(y1) - y0) /
-                  static_cast<float>(static_cast<std::int64_t>(x1) - x0);
-  const std::int64_t b = static_cast<std::int64_t>(y0) - nearest(static_cast<float>(x0) * m);
-  const auto fb = static_cast<float>(b);
-  auto at_y = [&](std::int32_t y) { return nearest((static_cast<float>(y) - fb) / m); };
-
-  if (cx0 != 0) {
-    x0 = cx0 < 0 ? xmin : xmax;
-    y0 = clamp32(static_cast<std::int64_t>(nearest(static_cast<float>(x0) * m)) + b);
-    cx0 = region(x0, xmin, xmax);
-    cy0 = region(y0, ymin, ymax);
-  }
-  if (cy0 != 0) {
-    y0 = cy0 < 0 ? ymin : ymax;
-    x0 = at_y(y0);
-    cx0 = region(x0, xmin, xmax);
-    cy0 = region(y0, ymin, ymax);
-  }
-  if (cx1 != 0) {
-    x1 = cx1 < 0 ? xmin : xmax;
-    y1 = nearest(static_cast<float>(x1) * m + fb);
-    cx1 = region(x1, xmin, xmax);
-    cy1 = region(y1, ymin, ymax);
-  }
-  if (cy1 != 0) {
-    y1 = cy1 < 0 ? ymin : ymax;
-    x1 = at_y(y1);
-    cx1 = region(x1, xmin, xmax);
-    cy1 = region(y1, ymin, ymax);
-  }
-  return cx0 == 0 && cy0 == 0 && cx1 == 0 && cy1 == 0;
+  const auto c = preview::IICLIP(xmin, ymin, xmax, ymax, x0, y0, x1, y1);
+  if (!c.visible) return false;
+  x0 = c.x0;
+  y0 = c.y0;
+  x1 = c.x1;
+  y1 = c.y1;
+  return true;
 }
 
 void RASTER(app::RunContext& ctx, Band& band, float sy, float sx, const PageWindow& page, std::int32_t bandStart,

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/fatal_stop.h"
+#include "app/real_text.h"
 #include "page_out/page_writers.h"
 #include "pipeline/vector_record.h"
 #include "vector_out/byte_sink.h"
@@ -24,15 +25,6 @@ constexpr std::string_view kColours[] = {
 
 std::string_view trim_right(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-// The shortest text that reads back as the same real, with a decimal point (1.0, 0.555).
-std::string real_text(float value) {
-  char buf[32];
-  const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  std::string text(buf, ec == std::errc() ? ptr : buf);
-  if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
   return text;
 }
 
@@ -76,7 +68,7 @@ void SCALE(app::RunContext& ctx, float& sy, float& sx, const PageWindow& page, s
     ctx.console.append(", scaled to fit ");
     ctx.console.append(trim_right(o.paperSize));
     ctx.console.append(" paper size");
-    ctx.console.new_line("Scaling factor=" + real_text(static_cast<float>(o.stepsPerInch) * s / dpi));
+    ctx.console.new_line("Scaling factor=" + app::real_text(static_cast<float>(o.stepsPerInch) * s / dpi));
   }
   sx = s * sxIn * o.scaleX;
   sy = s * o.scaleY;
