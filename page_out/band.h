@@ -55,7 +55,7 @@ class Band {
   std::vector<std::uint8_t> bytes_;
 };
 
-// Integer segment clipping against an inclusive rectangle; x0..y1 are replaced by the clipped
+// Segment clipping against an inclusive rectangle (IICLIP); x0..y1 are replaced by the clipped
 // end points. False when nothing of the segment is visible.
 bool clip_segment(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::int32_t ymax, std::int32_t& x0,
                   std::int32_t& y0, std::int32_t& x1, std::int32_t& y1);
