@@ -1,0 +1,34 @@
+// The usage text as the program must print it, line by line: the golden both the unit and the
+// end-to-end option tests compare with.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace support {
+
+inline const std::vector<std::string> kUsageLines{
+    "Usage: TAVO <file> [/STEPS=<steps>] [/ROT=<rot>] [/MIRROR=<mirror>] [/SCALE=",
+    "       <scale>] [/FMT=<format>] [/DPI=<dpi>] [/FILE=<file>] [/OPEN] [/PAPER=",
+    "       <paper>] [/PENS=<pens>] [/WIDTH=<width>] [/MERGE] [/DOTS] [/LIST]",
+    "",
+    "       <file>           PCI plot data file name",
+    "       /STEPS=<steps>   Step size, e.g. /STEPS=2032",
+    "       /ROT=<rot>       Extra plot rotation, e.g. /ROT=90",
+    "       /MIRROR=<mirror> Extra plot mirroring, e.g. /MIRROR=XY",
+    "       /SCALE=<scale>   Output scale factor, e.g. /SCALE=2, /SCALE=0.9985;1.0",
+    "       /FMT=<format>    Output format: SCRN, SCRNI, SCRNM, 960, PCI, CCRF, MAP,",
+    "                        HPGL, HPGL2, PS, EPS, PCL, PCL4, PCL5, PCL5+, BJ300,",
+    "                        BJ300+, ESCP9-, ESCP9, ESCP9+, ESCP24, ESCP24+",
+    "       /DPI=<dpi>       Resolution of CCRF output, e.g. /DPI=400x200",
+    "       /FILE=<file>     Output file name",
+    "       /OPEN            Overwrite existing output file",
+    "       /PAPER=<paper>   Paper size, /PAPER=A4|A3|A2",
+    "       /PENS=<pens>     Pen mapping table, e.g. /PENS=112345678",
+    "       /WIDTH=<width>   Pen dot width table, e.g. /WIDTH=123456789",
+    "       /MERGE           Merge multiple plots",
+    "       /DOTS            Plot single dots",
+    "       /LIST            Command summary only",
+};
+
+}  // namespace support
