@@ -18,20 +18,10 @@
 #include "page_out/page_window.h"
 #include "pipeline/vector_record.h"
 #include "preview/preview.h"
+#include "tests/support/record_builders.h"
 #include "tests/support/temp_dir.h"
 
 namespace support {
-
-struct Rec {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  std::int16_t code = 0;
-};
-
-inline Rec draw(std::int32_t x, std::int32_t y) { return {x, y, pipeline::code::kDraw}; }
-inline Rec move(std::int32_t x, std::int32_t y) { return {x, y, pipeline::code::kMove}; }
-inline Rec pen(int p) { return {0, 0, static_cast<std::int16_t>(pipeline::code::kPenBase + p)}; }
-inline Rec marker(int address) { return {0, 0, static_cast<std::int16_t>(pipeline::code::kAddressBase + address)}; }
 
 class PreviewRun {
  public:
