@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Runs two builds of the program over the same plots, every output format and a set of
+# switch combinations, and reports every output file or console text that differs.
+# Usage: tests/compare_outputs.sh <old tavo> <new tavo> [extra plot files...]
+#   TAVO_COMPARE_CORPUS=<n>  plots taken from the fuzz corpus (default 40; 0 for none)
+#   TAVO_COMPARE_FORMATS="PS PCL5+"  only these formats
+#   TAVO_COMPARE_ENV="TAVO_THREADS=1 TAVO_THREADS=7"  each word is run as its own variant for
+#                            the new binary (the old one always runs without it)
+# Exit status 0 when everything is identical.
+set -uo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+old=$(realpath "$1")
+new=$(realpath "$2")
+shift 2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+formats=${TAVO_COMPARE_FORMATS:-"PCI 960 MAP HPGL HPGL2 PS EPS CCRF PCL PCL4 PCL5 PCL5+ ESCP9- ESCP9 ESCP9+ ESCP24 ESCP24+ BJ300 BJ300+ SCRN SCRNI SCRNM"}
+variants=(
+  ""
+  "/ROT=90"
+  "/ROT=45 /MIRROR=X"
+  "/SCALE=0.5;2"
+  "/MERGE"
+  "/PENS=123456788 /WIDTH=123456789"
+  "/PAPER=A3 /WIDTH=999999999"
+  "/DOTS /STEPS=1016"
+  "/SPECIAL=SOLIDLINES /SPECIAL=NOWINDOW"
+)
+
+# Each plot gets a folder of its own with its TAVO.CFG.
+plots=()
+add_plot() {  # source file, configuration file
+  local d="$work/plot${#plots[@]}"
+  mkdir -p "$d"
+  cp "$1" "$d/in.pci"
+  cp "$2" "$d/TAVO.CFG"
+  plots+=("$d")
+}
+add_plot "$here/samples/house.pci" "$here/samples/TAVO.CFG"
+add_plot "$here/samples/font_sheet.pci" "$here/samples/TAVO.CFG"
+for extra in "$@"; do add_plot "$extra" "$(dirname "$extra")/TAVO.CFG"; done
+
+# Fuzz corpus entries: three header bytes give the link settings, the rest is the plot.
+corpus=${TAVO_COMPARE_CORPUS:-40}
+if [ "$corpus" -gt 0 ]; then
+  mapfile -t entries < <(ls -S "$here/fuzz/corpus/input_pass" | head -n $((corpus * 4)) | awk 'NR % 4 == 1')
+  for e in "${entries[@]}"; do
+    f="$here/fuzz/corpus/input_pass/$e"
+    python3 - "$f" "$work/cfg" "$work/body" <<'EOF'
+import sys
+data = open(sys.argv[1], 'rb').read()
+h = (data + b'\0\0\0')[:3]
+syncs = 2 if h[0] & 1 else 1
+checksum = 'T' if h[0] & 2 else 'F'
+xon = 'F' if h[0] & 4 else 'T'
+open(sys.argv[2], 'w').write(f"corpus\n{syncs}\n{h[1] & 0x7f}\n{h[2] & 0x1f}\n{checksum}\n{xon}\n")
+open(sys.argv[3], 'wb').write(data[3:])
+EOF
+    add_plot "$work/body" "$work/cfg"
+  done
+fi
+
+events="$work/events"
+printf '0 key esc\n' > "$events"
+
+# run <binary> <folder> <tag> <format> <switches>: output files and console text into the folder.
+run() {
+  local bin=$1 dir=$2 tag=$3 fmt=$4 sw=$5 envs=${6:-}
+  local out="$dir/$tag"
+  mkdir -p "$out" "$dir/capture"
+  (
+    cd "$dir" || exit
+    # shellcheck disable=SC2086
+    env TAVO_SCREEN=memory TAVO_EVENTS="$events" TAVO_CAPTURE=capture $envs \
+      timeout 120 "$bin" in.pci /FMT="$fmt" /FILE=o /OPEN $sw < /dev/null > console 2>&1
+    echo "exit $?" >> console
+  )
+  # The date is the only text allowed to differ.
+  sed -i -e 's/^%%CreationDate: .*\r$/%%CreationDate: X\r/' "$dir/o" 2> /dev/null
+  mv "$dir/console" "$dir/capture" "$out/"
+  if [ -e "$dir/o" ]; then mv "$dir/o" "$out/"; fi
+}
+
+total=0
+diffs=0
+extra_env=(${TAVO_COMPARE_ENV:-""})
+[ ${#extra_env[@]} -eq 0 ] && extra_env=("")
+for d in "${plots[@]}"; do
+  for fmt in $formats; do
+    for v in "${!variants[@]}"; do
+      run "$old" "$d" "old-$fmt-$v" "$fmt" "${variants[$v]}"
+      for e in "${!extra_env[@]}"; do
+        run "$new" "$d" "new-$fmt-$v-$e" "$fmt" "${variants[$v]}" "${extra_env[$e]}"
+        total=$((total + 1))
+        if ! diff -r -q "$d/old-$fmt-$v" "$d/new-$fmt-$v-$e" > /dev/null; then
+          diffs=$((diffs + 1))
+          echo "DIFFERS: $(basename "$d") /FMT=$fmt ${variants[$v]} ${extra_env[$e]}"
+          diff -r -q "$d/old-$fmt-$v" "$d/new-$fmt-$v-$e" | head -5
+        fi
+        rm -rf "$d/new-$fmt-$v-$e"
+      done
+      rm -rf "$d/old-$fmt-$v"
+    done
+  done
+done
+echo "$total runs compared over ${#plots[@]} plots, $diffs differ"
+[ "$diffs" -eq 0 ]
