@@ -1,10 +1,12 @@
+
 #include "app/config_file.h"
 
 #include <array>
 #include <charconv>
 
-#include "app/fatal_stop.h"
+#include "core/fatal_stop.h"
 #include "input/numbers.h"
+#include "state/run_context.h"
 
 namespace app {
 namespace {
@@ -20,16 +22,16 @@ constexpr std::array<std::string_view, 8> kReadErrorText{
     "[Line 6:] L    Use of XON/XOFF protocol or controller in direct mode, LOGICAL",
 };
 
-[[noreturn]] void read_error(Console& console) {
+[[noreturn]] void read_error(core::Console& console) {
   for (auto line : kReadErrorText) console.new_line(line);
   console.new_line();
-  stop("TAVO");
+  core::stop("TAVO");
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // The item of the next line that holds one; a free-form read goes on over empty lines.
-std::string next_item(RunContext& ctx, std::istream& in) {
+std::string next_item(state::RunContext& ctx, std::istream& in) {
   std::string line;
   while (std::getline(in, line)) {
     const auto item = first_item(line);
@@ -39,13 +41,13 @@ std::string next_item(RunContext& ctx, std::istream& in) {
   read_error(ctx.console);
 }
 
-long read_integer(RunContext& ctx, std::istream& in) {
+long read_integer(state::RunContext& ctx, std::istream& in) {
   const auto value = parse_integer_item(next_item(ctx, in));
   if (!value) read_error(ctx.console);
   return *value;
 }
 
-bool read_logical(RunContext& ctx, std::istream& in) {
+bool read_logical(state::RunContext& ctx, std::istream& in) {
   const auto value = parse_logical_item(next_item(ctx, in));
   if (!value) read_error(ctx.console);
   return *value;
@@ -78,28 +80,28 @@ std::optional<bool> parse_logical_item(std::string_view item) {
   return std::nullopt;
 }
 
-void read_configuration(RunContext& ctx, std::istream& in) {
+void read_configuration(state::RunContext& ctx, std::istream& in) {
   std::string comment;
   if (!std::getline(in, comment)) read_error(ctx.console);
 
   auto& p = ctx.protocol;
   const long syncs = read_integer(ctx, in);
-  if (syncs != 1 && syncs != 2) fail(ctx.console, "Wrong number of syncs in configuration file", "TAVO");
+  if (syncs != 1 && syncs != 2) core::fail(ctx.console, "Wrong number of syncs in configuration file", "TAVO");
   p.syncCount = static_cast<std::int32_t>(syncs);
 
   const long sync = read_integer(ctx, in);
-  if (sync < 0 || sync > 127) fail(ctx.console, "Wrong sync value in configuration file", "TAVO");
+  if (sync < 0 || sync > 127) core::fail(ctx.console, "Wrong sync value in configuration file", "TAVO");
   p.syncValue = static_cast<std::uint8_t>(sync);
 
   const long eom = read_integer(ctx, in);
-  if (eom < 0 || eom > 31) fail(ctx.console, "Wrong EOM value in configuration file", "TAVO");
+  if (eom < 0 || eom > 31) core::fail(ctx.console, "Wrong EOM value in configuration file", "TAVO");
   p.eomValue = static_cast<std::uint8_t>(eom);
 
   p.checksumOn = read_logical(ctx, in);
   p.xonXoffOrDirect = read_logical(ctx, in);
 }
 
-void echo_configuration(RunContext& ctx) {
+void echo_configuration(state::RunContext& ctx) {
   const auto& p = ctx.protocol;
   auto& c = ctx.console;
   const auto sync = input::DEZHX2(c, p.syncValue) + "h";

@@ -7,14 +7,17 @@
 #include <string>
 #include <string_view>
 
-#include "app/run_context.h"
+
+namespace state {
+struct RunContext;
+}
 
 namespace app {
 
 // Reads the six lines into ctx.protocol, checking each value as soon as it is read.
-void read_configuration(RunContext& ctx, std::istream& in);
+void read_configuration(state::RunContext& ctx, std::istream& in);
 // The four echo lines.
-void echo_configuration(RunContext& ctx);
+void echo_configuration(state::RunContext& ctx);
 
 // The first item of a line in free form: leading blanks skipped, ended by a blank, a comma or
 // the end of the line.

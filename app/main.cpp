@@ -4,20 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "app/fatal_stop.h"
-#include "app/run_context.h"
 #include "app/run_sequence.h"
+#include "core/fatal_stop.h"
 #include "platform/keyboard.h"
+#include "state/run_context.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  app::Console console(stdout, platform::stdout_is_terminal());
+  core::Console console(stdout, platform::stdout_is_terminal());
   int status = 0;
   {
-    app::RunContext ctx(console);
+    state::RunContext ctx(console);
     try {
       app::TAVO(ctx, args);
-    } catch (const app::FatalStop& stop) {
+    } catch (const core::FatalStop& stop) {
       console.new_line(stop.stop_line());
       status = 1;
     } catch (const std::exception& e) {

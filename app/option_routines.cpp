@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/fatal_stop.h"
 #include "app/options.h"
-#include "app/real_text.h"
+#include "core/fatal_stop.h"
+#include "core/real_text.h"
+#include "state/run_context.h"
 
 namespace app {
 namespace {
@@ -111,29 +112,29 @@ bool DOS(std::string_view name) {
   return std::find(kDevices.begin(), kDevices.end(), trimmed) != kDevices.end();
 }
 
-void PDEF(RunContext& ctx, std::string_view token) {
+void PDEF(state::RunContext& ctx, std::string_view token) {
   // Positions 7 to 15 of the token, the digits after "/PENS=", map pens 0 to 8.
   const auto last = std::min<std::size_t>(trim_right(token).size(), 15);
   for (std::size_t pos = 7; pos <= last; ++pos) {
     const char c = token[pos - 1];
-    if (!is_digit(c)) fail(ctx.console, "None-digit character in pen table", "PDEF");
+    if (!is_digit(c)) core::fail(ctx.console, "None-digit character in pen table", "PDEF");
     ctx.options.penMap.at(pos - 7) = c - '0';
   }
 }
 
-void WDTHDF(RunContext& ctx, std::string_view token) {
+void WDTHDF(state::RunContext& ctx, std::string_view token) {
   // Positions 8 to 16, the digits after "/WIDTH=", give the dot widths of output pens 0 to 8.
   const auto last = std::min<std::size_t>(trim_right(token).size(), 16);
   for (std::size_t pos = 8; pos <= last; ++pos) {
     const char c = token[pos - 1];
     if (c < '1' || c > '9') {
-      fail(ctx.console, "None-digit character in pen width table or illegal dot width", "WDTHDF");
+      core::fail(ctx.console, "None-digit character in pen width table or illegal dot width", "WDTHDF");
     }
     ctx.options.penDotWidth.at(pos - 8) = c - '0';
   }
 }
 
-void PMODEL(RunContext& ctx) {
+void PMODEL(state::RunContext& ctx) {
   auto& o = ctx.options;
   for (const auto& m : kModels) {
     if (m.resolutionX == o.resolutionX && m.resolutionY == o.resolutionY) {
@@ -141,20 +142,20 @@ void PMODEL(RunContext& ctx) {
       return;
     }
   }
-  fail(ctx.console, "Illegal value in /DPI=<dpi>", "PMODEL");
+  core::fail(ctx.console, "Illegal value in /DPI=<dpi>", "PMODEL");
 }
 
-void SCLOUT(Console& console, float scaleY, float scaleX) {
-  console.new_line("Output scaling factor: X " + real_text(scaleX) + " Y " + real_text(scaleY));
+void SCLOUT(core::Console& console, float scaleY, float scaleX) {
+  console.new_line("Output scaling factor: X " + core::real_text(scaleX) + " Y " + core::real_text(scaleY));
 }
 
-void PENMAP(RunContext& ctx, int maxPen) {
+void PENMAP(state::RunContext& ctx, int maxPen) {
   std::string digits;
   for (const auto pen : ctx.options.penMap) digits += digit(std::min(pen, maxPen));
   ctx.console.new_line("Pen mapping:   112345678 -> " + digits);
 }
 
-void WDTHMP(RunContext& ctx) {
+void WDTHMP(state::RunContext& ctx) {
   std::string digits;
   for (const auto width : ctx.options.penDotWidth) digits += digit(width);
   ctx.console.new_line("Pen dot width: " + digits);

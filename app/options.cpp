@@ -1,5 +1,6 @@
-// The switch table and the parse of all tokens into RunOptions, with the checks that follow
+// The switch table and the parse of all tokens into core::RunOptions, with the checks that follow
 // the last token.
+
 #include "app/options.h"
 
 #include <algorithm>
@@ -9,8 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/fatal_stop.h"
 #include "app/output_formats.h"
+#include "core/fatal_stop.h"
+#include "core/rounding.h"
+#include "state/run_context.h"
 
 namespace app {
 namespace {
@@ -36,24 +39,14 @@ std::string first_chars(std::string_view text, std::size_t count) {
 
 bool is_blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-// Nearest integer, halves away from zero, as a double so that no value can overflow.
-double nearest(float value) { return std::isfinite(value) ? std::round(static_cast<double>(value)) : 0.0; }
-
-// Truncated toward zero to 16 bits; values beyond the range stay at its ends.
-std::int16_t truncated_16(float value) {
-  if (!std::isfinite(value)) return 0;
-  const double t = std::clamp(std::trunc(static_cast<double>(value)), -32768.0, 32767.0);
-  return static_cast<std::int16_t>(t);
-}
-
 // Prints a message that ends with text from the command line, then stops.
-[[noreturn]] void fail_with(Console& console, std::string_view message, std::string_view text) {
+[[noreturn]] void fail_with(core::Console& console, std::string_view message, std::string_view text) {
   console.new_line(message);
   for (const char c : text) console.append_untrusted(static_cast<std::uint8_t>(c));
-  stop("TAVO");
+  core::stop("TAVO");
 }
 
-void take_file_name(RunOptions& o, const Token& t) {
+void take_file_name(core::RunOptions& o, const Token& t) {
   if (!o.inputFileName.empty() || is_blank(t.typed)) return;
   // The name as reported: the token as kept (kSwitchLength characters); the path stays whole.
   o.inputFileName = first_chars(t.text, kFileNameLength);
@@ -67,7 +60,7 @@ enum class Match {
   Letters,  // the keyword letters only; the rest of the token is ignored
 };
 
-using Apply = void (*)(RunContext& ctx, const Token& t, std::string_view value);
+using Apply = void (*)(state::RunContext& ctx, const Token& t, std::string_view value);
 
 struct Switch {
   std::string_view keyword;
@@ -75,28 +68,28 @@ struct Switch {
   Apply apply;
 };
 
-void apply_format(RunContext& ctx, const Token&, std::string_view value) {
+void apply_format(state::RunContext& ctx, const Token&, std::string_view value) {
   auto& o = ctx.options;
   if (o.formatGiven) return;
   const auto format = find_format(value);
   if (!format) fail_with(ctx.console, "Wrong format keyword ", value);
   o.outputFormat = format->format;
   o.formatGiven = true;
-  if (o.outputFormat == OutputFormat::EPS) o.mergePlots = true;
+  if (o.outputFormat == core::OutputFormat::EPS) o.mergePlots = true;
 }
 
-void apply_resolution(RunContext& ctx, const Token&, std::string_view value) {
+void apply_resolution(state::RunContext& ctx, const Token&, std::string_view value) {
   auto& o = ctx.options;
   if (o.resolutionGiven) return;
   float h = 0.0f;
   float v = 0.0f;
   PARAM(value, 'X', h, v);
-  o.resolutionX = truncated_16(h);
-  o.resolutionY = truncated_16(v);
+  o.resolutionX = core::truncate_16(h);
+  o.resolutionY = core::truncate_16(v);
   o.resolutionGiven = true;
 }
 
-void apply_file(RunContext& ctx, const Token& t, std::string_view) {
+void apply_file(state::RunContext& ctx, const Token& t, std::string_view) {
   auto& o = ctx.options;
   if (o.outputFileGiven) return;
   // The file is opened by the whole token (a shortened path would name another file); the
@@ -108,52 +101,52 @@ void apply_file(RunContext& ctx, const Token& t, std::string_view) {
   o.outputFileGiven = true;
 }
 
-void apply_open(RunContext& ctx, const Token&, std::string_view) { ctx.options.overwriteOutput = true; }
+void apply_open(state::RunContext& ctx, const Token&, std::string_view) { ctx.options.overwriteOutput = true; }
 
-void apply_pens(RunContext& ctx, const Token& t, std::string_view) {
+void apply_pens(state::RunContext& ctx, const Token& t, std::string_view) {
   if (ctx.options.penMapGiven) return;
   PDEF(ctx, t.text);
   ctx.options.penMapGiven = true;
 }
 
-void apply_width(RunContext& ctx, const Token& t, std::string_view) {
+void apply_width(state::RunContext& ctx, const Token& t, std::string_view) {
   if (ctx.options.widthGiven) return;
   WDTHDF(ctx, t.text);
   ctx.options.widthGiven = true;
 }
 
-void apply_scale(RunContext& ctx, const Token&, std::string_view value) {
+void apply_scale(state::RunContext& ctx, const Token&, std::string_view value) {
   auto& o = ctx.options;
   if (o.scaleGiven) return;
   float x = 0.0f;
   float y = 0.0f;
   PARAM(value, ';', x, y);
-  if (!(x > 0.001f) || !(y > 0.001f)) fail(ctx.console, "No or wrong numeric value in /SCALE=<scale>", "TAVO");
+  if (!(x > 0.001f) || !(y > 0.001f)) core::fail(ctx.console, "No or wrong numeric value in /SCALE=<scale>", "TAVO");
   o.scaleX = x;
   o.scaleY = y;
   o.scaleGiven = true;
 }
 
-void apply_rotation(RunContext& ctx, const Token&, std::string_view value) {
+void apply_rotation(state::RunContext& ctx, const Token&, std::string_view value) {
   auto& o = ctx.options;
   if (o.rotationGiven) return;
   float r = 0.0f;
   float unused = 0.0f;
   PARAM(value.substr(0, std::min<std::size_t>(value.size(), 9)), ' ', r, unused);
-  double degrees = std::fmod(nearest(r), 360.0);
+  double degrees = std::fmod(core::nearest_real(r), 360.0);
   if (degrees < 0) degrees += 360.0;
   o.extraRotation = static_cast<std::int32_t>(degrees);
   o.rotationGiven = true;
   ctx.transform.extraRotation = o.extraRotation;
 }
 
-void apply_mirror(RunContext& ctx, const Token&, std::string_view value) {
+void apply_mirror(state::RunContext& ctx, const Token&, std::string_view value) {
   auto& o = ctx.options;
   if (o.mirrorGiven) return;
   const auto head = value.substr(0, std::min<std::size_t>(value.size(), 2));
   const bool x = head.find('X') != std::string_view::npos;
   const bool y = head.find('Y') != std::string_view::npos;
-  if (!x && !y) fail(ctx.console, "Illegal mirror type in /MIRROR=<mirror>", "TAVO");
+  if (!x && !y) core::fail(ctx.console, "Illegal mirror type in /MIRROR=<mirror>", "TAVO");
   o.mirrorX = x;
   o.mirrorY = y;
   o.mirrorGiven = true;
@@ -161,28 +154,28 @@ void apply_mirror(RunContext& ctx, const Token&, std::string_view value) {
   ctx.transform.mirrorY = ctx.transform.defaultMirrorY = y;
 }
 
-void apply_merge(RunContext& ctx, const Token&, std::string_view) { ctx.options.mergePlots = true; }
+void apply_merge(state::RunContext& ctx, const Token&, std::string_view) { ctx.options.mergePlots = true; }
 
-void apply_dots(RunContext& ctx, const Token&, std::string_view) { ctx.options.dotOnPenDown = true; }
+void apply_dots(state::RunContext& ctx, const Token&, std::string_view) { ctx.options.dotOnPenDown = true; }
 
-void apply_paper(RunContext& ctx, const Token&, std::string_view value) {
+void apply_paper(state::RunContext& ctx, const Token&, std::string_view value) {
   auto& o = ctx.options;
   if (o.paperGiven) return;
   const auto paper = first_chars(value, 20);
   if (paper != "A4" && paper != "A3" && paper != "A2") {
-    fail(ctx.console, "Illegal paper size in /PAPER=<paper>", "TAVO");
+    core::fail(ctx.console, "Illegal paper size in /PAPER=<paper>", "TAVO");
   }
   o.paperSize = paper;
   o.paperGiven = true;
 }
 
-void apply_steps(RunContext& ctx, const Token&, std::string_view value) {
+void apply_steps(state::RunContext& ctx, const Token&, std::string_view value) {
   auto& o = ctx.options;
   if (o.stepsGiven) return;
   float n = 0.0f;
   float unused = 0.0f;
   PARAM(value, ' ', n, unused);
-  const double steps = nearest(n);
+  const double steps = core::nearest_real(n);
   if (steps < 200.0 || steps > 10160.0) {
     ctx.console.new_line("Illegal step size - substituting 2032 steps");
     o.stepsPerInch = 2032;
@@ -192,7 +185,7 @@ void apply_steps(RunContext& ctx, const Token&, std::string_view value) {
   o.stepsGiven = true;
 }
 
-void apply_special(RunContext& ctx, const Token& t, std::string_view value) {
+void apply_special(state::RunContext& ctx, const Token& t, std::string_view value) {
   auto& o = ctx.options;
   if (value == "FAILBUFFER") {
     o.failBuffer = true;
@@ -214,7 +207,7 @@ void apply_special(RunContext& ctx, const Token& t, std::string_view value) {
 // Tested in this order; the first keyword that matches decides.
 constexpr Switch kSwitches[] = {
     {.keyword = "/LIST", .match = Match::Exact,
-     .apply = [](RunContext& ctx, const Token&, std::string_view) { ctx.options.listOnly = true; }},
+     .apply = [](state::RunContext& ctx, const Token&, std::string_view) { ctx.options.listOnly = true; }},
     {.keyword = "/FMT", .match = Match::Value, .apply = apply_format},
     {.keyword = "/DPI", .match = Match::Value, .apply = apply_resolution},
     {.keyword = "/FILE", .match = Match::Value, .apply = apply_file},
@@ -248,7 +241,7 @@ std::optional<std::string_view> match(const Switch& s, std::string_view text) {
   return std::nullopt;
 }
 
-void parse_token(RunContext& ctx, const Token& t) {
+void parse_token(state::RunContext& ctx, const Token& t) {
   if (!t.text.starts_with('/')) {
     take_file_name(ctx.options, t);
     return;
@@ -268,13 +261,13 @@ void parse_token(RunContext& ctx, const Token& t) {
 }
 
 // The warnings and stops that depend on the chosen format, in their order.
-void check_format(RunContext& ctx) {
+void check_format(state::RunContext& ctx) {
   auto& o = ctx.options;
   auto& c = ctx.console;
   const auto& format = format_info(o.outputFormat);
-  if (format.kind == FormatClass::Unsupported) fail(c, "Not supported (yet) - output format", "TAVO");
+  if (format.kind == core::FormatClass::Unsupported) core::fail(c, "Not supported (yet) - output format", "TAVO");
 
-  if (format.kind == FormatClass::Screen) {
+  if (format.kind == core::FormatClass::Screen) {
     if (o.outputFileGiven) c.new_line("Output file name specification ignored");
     if (o.widthGiven) c.new_line("Pen width definition ignored");
     if (o.resolutionGiven) c.new_line("Resolution specification ignored");
@@ -282,8 +275,8 @@ void check_format(RunContext& ctx) {
     return;
   }
 
-  const bool ccrf = o.outputFormat == OutputFormat::CCRF;
-  const bool usesPaper = format.kind == FormatClass::Page && o.outputFormat != OutputFormat::EPS && !ccrf;
+  const bool ccrf = o.outputFormat == core::OutputFormat::CCRF;
+  const bool usesPaper = format.kind == core::FormatClass::Page && o.outputFormat != core::OutputFormat::EPS && !ccrf;
   if (o.widthGiven && !format.raster) c.new_line("Pen width definition ignored");
   if (o.resolutionGiven && !ccrf) c.new_line("Resolution specification ignored");
   if (o.paperGiven && !usesPaper) {
@@ -302,7 +295,7 @@ bool asks_for_help(const std::vector<std::string>& tokens) {
 
 }  // namespace
 
-bool parse_options(RunContext& ctx, std::span<const std::string> args, std::string_view tavocl) {
+bool parse_options(state::RunContext& ctx, std::span<const std::string> args, std::string_view tavocl) {
   const auto commandLine = command_line_tokens(args);
   if (commandLine.empty() || asks_for_help(commandLine)) {
     print_usage(ctx.console);
@@ -311,7 +304,7 @@ bool parse_options(RunContext& ctx, std::span<const std::string> args, std::stri
   for (const auto& token : commandLine) parse_token(ctx, make_token(token));
   for (const auto& word : tavocl_tokens(tavocl)) parse_token(ctx, make_token(word));
 
-  if (ctx.options.inputFileName.empty()) fail(ctx.console, "No PCI file specified", "TAVO");
+  if (ctx.options.inputFileName.empty()) core::fail(ctx.console, "No PCI file specified", "TAVO");
   check_format(ctx);
   return true;
 }

@@ -1,4 +1,4 @@
-// The command line and TAVOCL become RunOptions; the small parsing routines and the three
+// The command line and TAVOCL become core::RunOptions; the small parsing routines and the three
 // echo lines of the options.
 #pragma once
 
@@ -8,8 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "app/real_text.h"
-#include "app/run_context.h"
+#include "core/real_text.h"
+
+namespace core {
+class Console;
+struct RunOptions;
+}  // namespace core
+namespace state {
+struct RunContext;
+}
 
 namespace app {
 
@@ -34,20 +41,20 @@ std::vector<std::string> collect_tokens(std::span<const std::string> args, std::
 // Fills ctx.options (and the rotation and mirror flags of ctx.transform). Returns false when
 // the command line was empty (or asked for help) and the usage text was printed: the run then
 // ends normally. Every option error prints its message and stops the run.
-bool parse_options(RunContext& ctx, std::span<const std::string> args, std::string_view tavocl);
+bool parse_options(state::RunContext& ctx, std::span<const std::string> args, std::string_view tavocl);
 
-void print_usage(Console& console);
+void print_usage(core::Console& console);
 
 std::string UPCASE(std::string text);
 // Values beyond the range of a 32-bit real count as unreadable and give 0.0.
 void PARAM(std::string_view text, char delimiter, float& first, float& second);
 double VAL(std::string_view text);
 bool DOS(std::string_view name);
-void PDEF(RunContext& ctx, std::string_view token);
-void WDTHDF(RunContext& ctx, std::string_view token);
-void PMODEL(RunContext& ctx);
-void SCLOUT(Console& console, float scaleY, float scaleX);
-void PENMAP(RunContext& ctx, int maxPen);
-void WDTHMP(RunContext& ctx);
+void PDEF(state::RunContext& ctx, std::string_view token);
+void WDTHDF(state::RunContext& ctx, std::string_view token);
+void PMODEL(state::RunContext& ctx);
+void SCLOUT(core::Console& console, float scaleY, float scaleX);
+void PENMAP(state::RunContext& ctx, int maxPen);
+void WDTHMP(state::RunContext& ctx);
 
 }  // namespace app

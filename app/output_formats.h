@@ -1,27 +1,41 @@
-// The one table of output formats: keyword, class, console label, default output and the
-// largest output pen. The option parser, the usage text and the output dispatch all read it.
+// The one table of output formats: keyword, class, console label, default output, the largest
+// output pen and the writer. The option parser and the output dispatch read it; adding a
+// format is one row here and one writer file.
 #pragma once
 
 #include <optional>
 #include <span>
 #include <string_view>
 
-#include "app/run_options.h"
+#include "core/run_options.h"
+#include "page_out/page_writer.h"
+#include "vector_out/output_context.h"
 
 namespace app {
 
+using core::FormatClass;
+using core::OutputFormat;
+
+// Who writes the format: a vector writer reads the vector file once; a page writer gets the
+// pages of the render pass. Unsupported formats have neither.
+struct FormatWriter {
+  void (*vectors)(vector_out::OutputContext& ctx) = nullptr;
+  page_out::PageWriterFactory pages = nullptr;
+};
+
 struct FormatInfo {
   std::string_view keyword;
-  OutputFormat format;
-  FormatClass kind;
+  core::OutputFormat format;
+  core::FormatClass kind;
   std::string_view label;          // printed before the output name when the writer starts
   std::string_view defaultOutput;  // output used when no /FILE= is given ("" for the screen)
   int maxPen;                      // largest pen the format keeps before mapping
   bool raster;                     // prints the dot width line when /WIDTH= was given
+  FormatWriter writer;
 };
 
 std::span<const FormatInfo> output_formats();
 std::optional<FormatInfo> find_format(std::string_view keyword);
-const FormatInfo& format_info(OutputFormat format);
+const FormatInfo& format_info(core::OutputFormat format);
 
 }  // namespace app

@@ -1,6 +1,9 @@
+
 #include "app/run_report.h"
 
 #include <cstdio>
+
+#include "state/run_context.h"
 
 namespace app {
 namespace {
@@ -16,7 +19,7 @@ std::string count_line(std::int32_t value, const char* text) {
   return format("%11u", static_cast<unsigned>(static_cast<std::uint32_t>(value))) + text;
 }
 
-void extent_lines(RunContext& ctx, const char* minLead, const char* maxLead, const pipeline::Extents& e) {
+void extent_lines(state::RunContext& ctx, const char* minLead, const char* maxLead, const pipeline::Extents& e) {
   const auto spi = ctx.options.stepsPerInch;
   auto& c = ctx.console;
   c.new_line(std::string(minLead) + "Min. X " + millimetres(e.xmin, spi) + " mm  Y " + millimetres(e.ymin, spi) +
@@ -32,7 +35,7 @@ std::string millimetres(std::int32_t steps, std::int32_t stepsPerInch) {
   return format("%9.2f", static_cast<double>(mm));
 }
 
-void print_run_report(RunContext& ctx) {
+void print_run_report(state::RunContext& ctx) {
   auto& c = ctx.console;
   const auto& o = ctx.options;
   c.new_line();

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "app/run_context.h"
+
+namespace state {
+struct RunContext;
+}
 
 namespace app {
 
-void print_run_report(RunContext& ctx);
+void print_run_report(state::RunContext& ctx);
 
 // A plotter-step value in millimetres, two decimals in a field of 9.
 std::string millimetres(std::int32_t steps, std::int32_t stepsPerInch);

@@ -1,3 +1,4 @@
+
 #include "app/run_sequence.h"
 
 #include <cstdlib>
@@ -5,14 +6,14 @@
 #include <string_view>
 
 #include "app/config_file.h"
-#include "app/fatal_stop.h"
 #include "app/options.h"
 #include "app/output_formats.h"
 #include "app/run_report.h"
-#include "input/input_pass.h"
+#include "core/fatal_stop.h"
+#include "decoder/input_pass.h"
 #include "page_out/render_pass.h"
 #include "platform/keyboard.h"
-#include "vector_out/vector_writers.h"
+#include "state/run_context.h"
 
 namespace app {
 namespace {
@@ -32,7 +33,7 @@ std::optional<std::string> environment(const char* name, std::size_t limit) {
 }
 
 // Opens a DOS device name through its Linux device, or a file by the spelling the user typed.
-bool open_device_or_file(RunContext& ctx, bool truncateFile) {
+bool open_device_or_file(state::RunContext& ctx, bool truncateFile) {
   auto& o = ctx.options;
   if (DOS(o.outputFileName)) {
     const auto path = platform::device_path(o.outputFileName);
@@ -43,74 +44,95 @@ bool open_device_or_file(RunContext& ctx, bool truncateFile) {
 
 }  // namespace
 
-void open_output(RunContext& ctx) {
+void open_output(state::RunContext& ctx) {
   auto& o = ctx.options;
   const auto& format = format_info(o.outputFormat);
-  if (format.kind == FormatClass::Screen) return;
-  if (o.outputFileGiven || o.outputFormat == OutputFormat::EPS) {
+  if (format.kind == core::FormatClass::Screen) return;
+  if (o.outputFileGiven || o.outputFormat == core::OutputFormat::EPS) {
     if (!o.outputFileGiven) o.outputFileName = o.outputFilePath = std::string(format.defaultOutput);
     if (!o.overwriteOutput && !DOS(o.outputFileName)) {
       if (!open_device_or_file(ctx, false)) {
         ctx.console.new_line("Open error output file " + o.outputFileName);
-        fail(ctx.console, "File may already exist, use /OPEN to overwrite", "TAVO");
+        core::fail(ctx.console, "File may already exist, use /OPEN to overwrite", "TAVO");
       }
       return;
     }
   } else {
     o.outputFileName = o.outputFilePath = std::string(format.defaultOutput);
   }
-  if (!open_device_or_file(ctx, true)) fail(ctx.console, "Open error output file " + o.outputFileName, "TAVO");
+  if (!open_device_or_file(ctx, true)) core::fail(ctx.console, "Open error output file " + o.outputFileName, "TAVO");
 }
 
-void open_plot_file(RunContext& ctx) {
+void open_plot_file(state::RunContext& ctx) {
   if (!ctx.plotFile.open(ctx.options.inputFilePath)) {
-    fail(ctx.console, "Open error PCI plot file " + ctx.options.inputFileName, "TAVO");
+    core::fail(ctx.console, "Open error PCI plot file " + ctx.options.inputFileName, "TAVO");
   }
 }
 
-void create_scratch_file(RunContext& ctx) {
+void create_scratch_file(state::RunContext& ctx) {
   const auto name = environment("TAVOTMP", kNoLimit);
   if (!name) {
-    if (!ctx.vectors.create("")) fail(ctx.console, "Open error temporary data file", "TAVO");
+    if (!ctx.vectors.create("")) core::fail(ctx.console, "Open error temporary data file", "TAVO");
     return;
   }
   // An existing file of that name is refused: the scratch file must never replace user data.
   if (name->empty() || DOS(*name) || !ctx.vectors.create(*name)) {
-    fail(ctx.console, "Open error temporary data file", "TAVO");
+    core::fail(ctx.console, "Open error temporary data file", "TAVO");
   }
   ctx.console.new_line("Using temporary data file " + *name);
 }
 
-void open_configuration(RunContext& ctx) {
+void open_configuration(state::RunContext& ctx) {
   std::ifstream in("TAVO.CFG");
   if (!in.is_open()) in.open("tavo.cfg");
   if (!in.is_open()) {
     const auto name = environment("TAVOCFG", kNoLimit);
-    if (!name) fail(ctx.console, "Open error configuration file", "TAVO");
+    if (!name) core::fail(ctx.console, "Open error configuration file", "TAVO");
     ctx.console.new_line("Using configuration file " + *name);
     in.open(*name);
-    if (!in.is_open()) fail(ctx.console, "Open error configuration file", "TAVO");
+    if (!in.is_open()) core::fail(ctx.console, "Open error configuration file", "TAVO");
   }
   read_configuration(ctx, in);
 }
 
-void dispatch_output(RunContext& ctx) {
+vector_out::OutputContext output_context(state::RunContext& ctx) {
+  return {.options = ctx.options,
+          .console = ctx.console,
+          .output = ctx.output,
+          .vectors = ctx.vectors,
+          .drawnExtents = ctx.drawnExtents,
+          .records = ctx.counters.records,
+          .plots = ctx.counters.plots,
+          .protocol = ctx.protocol,
+          .controller = ctx.controller};
+}
+
+void write_output(state::RunContext& ctx, const FormatInfo& format) {
+  auto out = output_context(ctx);
+  if (format.writer.vectors) {
+    format.writer.vectors(out);
+  } else if (format.writer.pages) {
+    const auto writer = format.writer.pages(out);
+    page_out::EXTRCT(out, *writer);
+  }
+}
+
+void dispatch_output(state::RunContext& ctx) {
   auto& o = ctx.options;
   auto& c = ctx.console;
   const auto& format = format_info(o.outputFormat);
-  const auto records = ctx.counters.records;
 
-  if (format.kind == FormatClass::Screen) {
+  if (format.kind == core::FormatClass::Screen) {
     c.new_line(format.label);
     if (o.penMapGiven) PENMAP(ctx, format.maxPen);
     c.new_line("Press any key to continue...");
     platform::discard_pending_keys();
     platform::wait_key();
-    page_out::EXTRCT(ctx, records);
+    write_output(ctx, format);
     return;
   }
 
-  if (o.outputFormat == OutputFormat::CCRF) {
+  if (o.outputFormat == core::OutputFormat::CCRF) {
     c.new_line(std::string(format.label) + o.plotterModelName + ": " + o.outputFileName);
   } else {
     c.new_line(std::string(format.label) + o.outputFileName);
@@ -119,19 +141,10 @@ void dispatch_output(RunContext& ctx) {
   if (o.penMapGiven) PENMAP(ctx, format.maxPen);
   if (format.raster && o.widthGiven) WDTHMP(ctx);
 
-  switch (o.outputFormat) {
-    case OutputFormat::PCI:
-      vector_out::CCCC(ctx, false, ctx.drawnExtents, records, 1);
-      break;
-    case OutputFormat::CC960: vector_out::CC960(ctx, records); break;
-    case OutputFormat::MAP: vector_out::CCMAP(ctx, records); break;
-    case OutputFormat::HPGL: vector_out::CCHPGL(ctx, records); break;
-    case OutputFormat::HPGL2: vector_out::CCHPG2(ctx, records); break;
-    default: page_out::EXTRCT(ctx, records); break;
-  }
+  write_output(ctx, format);
 }
 
-void TAVO(RunContext& ctx, std::span<const std::string> args) {
+void TAVO(state::RunContext& ctx, std::span<const std::string> args) {
   auto& c = ctx.console;
   c.append(kBanner);
   c.SCRL();
@@ -149,7 +162,7 @@ void TAVO(RunContext& ctx, std::span<const std::string> args) {
   c.new_line();
 
   input::scan_plot_file(ctx);
-  if (!ctx.options.listOnly && !ctx.vectors.flush()) fail(c, "Write error temporary data file", "TAVO");
+  if (!ctx.options.listOnly && !ctx.vectors.flush()) core::fail(c, "Write error temporary data file", "TAVO");
 
   print_run_report(ctx);
   if (ctx.options.listOnly) return;
@@ -158,7 +171,7 @@ void TAVO(RunContext& ctx, std::span<const std::string> args) {
   // Compared, not subtracted: a drawing can span more than the 32-bit range.
   if (d.xmax == d.xmin && d.ymax == d.ymin) {
     c.new_line();
-    fail(c, "Plot extent is 0 (zero)", "TAVO");
+    core::fail(c, "Plot extent is 0 (zero)", "TAVO");
   }
   c.new_line();
   dispatch_output(ctx);

@@ -4,21 +4,31 @@
 #include <span>
 #include <string>
 
-#include "app/run_context.h"
+#include "app/output_formats.h"
+#include "vector_out/output_context.h"
+
+namespace state {
+struct RunContext;
+}
 
 namespace app {
 
 constexpr const char* kBanner = "TAVO 1.00b 10 Dec 1995";
 
 // One conversion. Returns normally at the end of the run (also after the usage text and after
-// a listing); every fatal condition throws FatalStop after printing its message.
-void TAVO(RunContext& ctx, std::span<const std::string> args);
+// a listing); every fatal condition throws core::FatalStop after printing its message.
+void TAVO(state::RunContext& ctx, std::span<const std::string> args);
 
 // The steps of the run, in their order.
-void open_output(RunContext& ctx);
-void open_plot_file(RunContext& ctx);
-void create_scratch_file(RunContext& ctx);
-void open_configuration(RunContext& ctx);
-void dispatch_output(RunContext& ctx);
+void open_output(state::RunContext& ctx);
+void open_plot_file(state::RunContext& ctx);
+void create_scratch_file(state::RunContext& ctx);
+void open_configuration(state::RunContext& ctx);
+void dispatch_output(state::RunContext& ctx);
+
+// What the output pass sees of the run, once the input pass is done.
+vector_out::OutputContext output_context(state::RunContext& ctx);
+// The writer of the format: a vector writer, or the render pass with the format's page writer.
+void write_output(state::RunContext& ctx, const FormatInfo& format);
 
 }  // namespace app

@@ -2,10 +2,11 @@
 #include <string_view>
 
 #include "app/options.h"
+#include "core/console.h"
 
 namespace app {
 
-void print_usage(Console& console) {
+void print_usage(core::Console& console) {
   static constexpr std::string_view kLines[] = {
       "Usage: TAVO <file> [/STEPS=<steps>] [/ROT=<rot>] [/MIRROR=<mirror>] [/SCALE=",
       "       <scale>] [/FMT=<format>] [/DPI=<dpi>] [/FILE=<file>] [/OPEN] [/PAPER=",

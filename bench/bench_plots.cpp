@@ -1,3 +1,4 @@
+
 #include "bench/bench_plots.h"
 
 #include <algorithm>

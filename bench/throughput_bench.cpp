@@ -8,12 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/fatal_stop.h"
-#include "app/run_context.h"
-#include "input/input_pass.h"
-#include "vector_out/vector_writers.h"
+#include "app/run_sequence.h"
 #include "bench/bench_plots.h"
-#include "page_out/render_pass.h"
+#include "core/fatal_stop.h"
+#include "decoder/input_pass.h"
+#include "state/run_context.h"
 
 namespace {
 
@@ -22,8 +21,8 @@ void BM_InputPass(benchmark::State& state) {
   static std::FILE* sink = std::fopen("/dev/null", "w");
   std::int64_t bytes = 0, vectors = 0;
   for (auto _ : state) {
-    app::Console console(sink, false);
-    app::RunContext ctx(console);
+    core::Console console(sink, false);
+    state::RunContext ctx(console);
     ctx.protocol.syncValue = 2;
     ctx.protocol.eomValue = 3;
     ctx.protocol.xonXoffOrDirect = true;
@@ -34,7 +33,7 @@ void BM_InputPass(benchmark::State& state) {
     try {
       input::scan_plot_file(ctx);
       ctx.vectors.flush();
-    } catch (const app::FatalStop& stop) {
+    } catch (const core::FatalStop& stop) {
       state.SkipWithError(stop.what());
       return;
     }
@@ -53,8 +52,8 @@ BENCHMARK(BM_InputPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 template <typename Writer>
 void run_writer(benchmark::State& state, const std::filesystem::path& plot, Writer writer) {
   static std::FILE* sink = std::fopen("/dev/null", "w");
-  app::Console console(sink, false);
-  app::RunContext ctx(console);
+  core::Console console(sink, false);
+  state::RunContext ctx(console);
   ctx.protocol.syncValue = 2;
   ctx.protocol.eomValue = 3;
   ctx.protocol.xonXoffOrDirect = true;
@@ -73,7 +72,7 @@ void run_writer(benchmark::State& state, const std::filesystem::path& plot, Writ
     }
     try {
       writer(ctx);
-    } catch (const app::FatalStop& stop) {
+    } catch (const core::FatalStop& stop) {
       state.SkipWithError(stop.what());
       return;
     }
@@ -85,30 +84,30 @@ void run_writer(benchmark::State& state, const std::filesystem::path& plot, Writ
 }
 
 void BM_HpglWriter(benchmark::State& state) {
-  run_writer(state, bench::line_plot(), [](app::RunContext& ctx) { vector_out::CCHPGL(ctx, ctx.counters.records); });
+  run_writer(state, bench::line_plot(), [](state::RunContext& ctx) { app::write_output(ctx, app::format_info(core::OutputFormat::HPGL)); });
 }
 BENCHMARK(BM_HpglWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PciWriter(benchmark::State& state) {
-  run_writer(state, bench::line_plot(), [](app::RunContext& ctx) {
-    vector_out::CCCC(ctx, false, ctx.drawnExtents, ctx.counters.records, 1);
+  run_writer(state, bench::line_plot(), [](state::RunContext& ctx) {
+    app::write_output(ctx, app::format_info(core::OutputFormat::PCI));
   });
 }
 BENCHMARK(BM_PciWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The render pass with one page writer over 1 million random vectors on A4.
-void render(benchmark::State& state, app::OutputFormat format) {
-  run_writer(state, bench::raster_plot(), [format](app::RunContext& ctx) {
+void render(benchmark::State& state, core::OutputFormat format) {
+  run_writer(state, bench::raster_plot(), [format](state::RunContext& ctx) {
     ctx.options.outputFormat = format;
-    page_out::EXTRCT(ctx, ctx.counters.records);
+    app::write_output(ctx, app::format_info(format));
   });
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-void BM_Pcl5PlusA4(benchmark::State& state) { render(state, app::OutputFormat::PCL5PLUS); }
-void BM_Escp24PlusA4(benchmark::State& state) { render(state, app::OutputFormat::ESCP24PLUS); }
-void BM_PostScriptA4(benchmark::State& state) { render(state, app::OutputFormat::PS); }
+void BM_Pcl5PlusA4(benchmark::State& state) { render(state, core::OutputFormat::PCL5PLUS); }
+void BM_Escp24PlusA4(benchmark::State& state) { render(state, core::OutputFormat::ESCP24PLUS); }
+void BM_PostScriptA4(benchmark::State& state) { render(state, core::OutputFormat::PS); }
 BENCHMARK(BM_Pcl5PlusA4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Escp24PlusA4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PostScriptA4)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -7,15 +7,15 @@
 #include <cstdio>
 #include <string>
 
-#include "app/fatal_stop.h"
-#include "app/run_context.h"
-#include "input/input_pass.h"
+#include "core/fatal_stop.h"
+#include "decoder/input_pass.h"
+#include "state/run_context.h"
 
 namespace {
 
 constexpr std::size_t kHeader = 3;
 
-void configure(app::RunContext& ctx, const std::uint8_t* h) {
+void configure(state::RunContext& ctx, const std::uint8_t* h) {
   ctx.protocol.syncCount = (h[0] & 1) ? 2 : 1;
   ctx.protocol.checksumOn = (h[0] & 2) != 0;
   ctx.protocol.xonXoffOrDirect = (h[0] & 4) == 0;
@@ -45,13 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   {
-    app::Console console(sink, false);
-    app::RunContext ctx(console);
+    core::Console console(sink, false);
+    state::RunContext ctx(console);
     configure(ctx, data);
     if (ctx.plotFile.open("/proc/self/fd/" + std::to_string(fd)) && (ctx.options.listOnly || ctx.vectors.create(""))) {
       try {
         input::scan_plot_file(ctx);
-      } catch (const app::FatalStop&) {
+      } catch (const core::FatalStop&) {
       }
     }
   }

@@ -1,6 +1,7 @@
 // ESCSEQ: the link settings a host sends to the controller. Most are only stored and listed;
 // the buffer size, the response request string and the bad response message change how the
 // following messages are read.
+
 #include "input/escape_sequence.h"
 
 #include <algorithm>
@@ -9,11 +10,12 @@
 #include <span>
 #include <string>
 
-#include "app/fatal_stop.h"
-#include "input/dispatcher.h"
+#include "core/fatal_stop.h"
 #include "input/framing.h"
+#include "input/listing.h"
 #include "input/numbers.h"
 #include "input/text_fields.h"
+#include "state/run_context.h"
 
 namespace input {
 namespace {
@@ -23,18 +25,18 @@ constexpr float kDelayUnit = 0.02f;  // seconds per turnaround delay step
 constexpr std::int32_t kMinSuffixLength = 5;
 
 // An empty line, the message lines, the position of the character read last, the stop line.
-[[noreturn]] void fail_here(app::RunContext& ctx, std::initializer_list<std::string> lines,
+[[noreturn]] void fail_here(state::RunContext& ctx, std::initializer_list<std::string> lines,
                             std::string_view marker = "*") {
   ctx.console.new_line();
   for (const auto& line : lines) ctx.console.new_line(line);
   POSMSG(ctx, ctx.message.position(), marker);
-  app::stop("ESCSEQ");
+  core::stop("ESCSEQ");
 }
 
 // A string parameter: a length of at most 15, then two values per byte, high nibble first.
 // The target is blanked first; the bytes fill it from the left. `title` names the setting
 // in the length failure.
-void read_string(app::RunContext& ctx, ControllerString& target, std::string_view title) {
+void read_string(state::RunContext& ctx, ControllerString& target, std::string_view title) {
   const auto n = next_value(ctx, "ESCSEQ");
   if (n < 0 || n > kMaxStringLength) {
     fail_here(ctx, {"ESCAPE SEQUENCE - " + std::string(title) + ": Length exceeds 15"});
@@ -53,14 +55,14 @@ void read_string(app::RunContext& ctx, ControllerString& target, std::string_vie
   c.append("'");
 }
 
-void string_setting(app::RunContext& ctx, ControllerString& target, std::string_view title) {
+void string_setting(state::RunContext& ctx, ControllerString& target, std::string_view title) {
   ctx.console.append(" - " + std::string(title));
   read_string(ctx, target, title);
 }
 
 }  // namespace
 
-void ESCSEQ(app::RunContext& ctx) {
+void ESCSEQ(state::RunContext& ctx) {
   listing_line(ctx, "ESCAPE SEQUENCE");
   auto& c = ctx.console;
   auto& k = ctx.controller;

@@ -1,10 +1,13 @@
 // The escape sequence command: link settings of the controller.
 #pragma once
 
-#include "app/run_context.h"
+
+namespace state {
+struct RunContext;
+}
 
 namespace input {
 
-void ESCSEQ(app::RunContext& ctx);
+void ESCSEQ(state::RunContext& ctx);
 
 }  // namespace input

@@ -1,39 +1,41 @@
 // Data message framing: one message from the plot file into the message buffer (bias, EOM,
 // buffer size, checksum), its characters handed out one by one, and the position lines that
 // every decoding diagnostic ends with.
+
 #include "input/framing.h"
 
 #include <cstddef>
 #include <limits>
 #include <string>
 
-#include "app/fatal_stop.h"
+#include "core/fatal_stop.h"
 #include "input/numbers.h"
 #include "input/plot_byte.h"
 #include "input/text_fields.h"
+#include "state/run_context.h"
 
 namespace input {
 namespace {
 
 // File offset of the byte read last.
-std::int32_t last_offset(const app::RunContext& ctx) {
+std::int32_t last_offset(const state::RunContext& ctx) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(ctx.counters.bytesRead) - 1u);
 }
 
 // An empty line, the message and the position lines of the byte at `position`.
-void report(app::RunContext& ctx, std::string_view message, std::int32_t position) {
+void report(state::RunContext& ctx, std::string_view message, std::int32_t position) {
   ctx.console.new_line();
   ctx.console.new_line(message);
   POSMSG(ctx, position, " ");
 }
 
-[[noreturn]] void fail_message(app::RunContext& ctx, std::string_view message, std::int32_t position) {
+[[noreturn]] void fail_message(state::RunContext& ctx, std::string_view message, std::int32_t position) {
   report(ctx, message, position);
-  app::stop("RDBUFF");
+  core::stop("RDBUFF");
 }
 
 // The next byte of the message; the file must not end inside a message.
-int message_byte(app::RunContext& ctx) {
+int message_byte(state::RunContext& ctx) {
   const int byte = read_plot_byte(ctx);
   if (byte < 0) fail_message(ctx, "EOF reached", ctx.counters.bytesRead);
   return byte;
@@ -46,7 +48,7 @@ std::string_view without_trailing_blanks(std::string_view text) {
 
 }  // namespace
 
-void RDBUFF(app::RunContext& ctx) {
+void RDBUFF(state::RunContext& ctx) {
   auto& m = ctx.message;
   const bool tolerant = ctx.options.failBuffer;
   const bool checksumOn = ctx.protocol.checksumOn;
@@ -111,10 +113,10 @@ void RDBUFF(app::RunContext& ctx) {
   ctx.console.new_line("Checksum error - no retransmission requested");
   ctx.console.new_line("Buffer data starting at position " + DEZHX8(m.messageStart));
   ctx.console.new_line("Data message " + count_text(m.messageCount));
-  if (!tolerant) app::stop("RDBUFF");
+  if (!tolerant) core::stop("RDBUFF");
 }
 
-bool NXTCHR(app::RunContext& ctx, std::int32_t& value) {
+bool NXTCHR(state::RunContext& ctx, std::int32_t& value) {
   auto& m = ctx.message;
   if (m.readIndex < std::numeric_limits<std::int32_t>::max()) ++m.readIndex;
   if (m.readIndex < 1 || m.readIndex > m.length || m.readIndex > MessageBuffer::kCapacity) return false;
@@ -122,23 +124,23 @@ bool NXTCHR(app::RunContext& ctx, std::int32_t& value) {
   return true;
 }
 
-void NOMORE(app::RunContext& ctx) {
+void NOMORE(state::RunContext& ctx) {
   ctx.console.new_line();
   ctx.console.new_line("No more data in buffer");
   POSMSG(ctx, ctx.message.position(), "*");
 }
 
-void POSMSG(app::RunContext& ctx, std::int32_t position, std::string_view marker) {
+void POSMSG(state::RunContext& ctx, std::int32_t position, std::string_view marker) {
   ctx.console.new_line("Position " + DEZHX8(position));
   ctx.console.append(marker);
   ctx.console.new_line("Data message " + count_text(ctx.message.messageCount));
 }
 
-std::int32_t next_value(app::RunContext& ctx, std::string_view routine) {
+std::int32_t next_value(state::RunContext& ctx, std::string_view routine) {
   std::int32_t v = 0;
   if (!NXTCHR(ctx, v)) {
     NOMORE(ctx);
-    app::stop(routine);
+    core::stop(routine);
   }
   return v;
 }

@@ -1,36 +1,25 @@
 // Number encodings of the plot data: the radix definition, delta characters and radix
-// numbers, the delta command, and the hexadecimal text routines of the diagnostics.
+// numbers, and the hexadecimal text routines of the diagnostics.
+
 #include "input/numbers.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/fatal_stop.h"
+#include "core/fatal_stop.h"
 #include "input/delta_table.h"
-#include "input/dispatcher.h"
 #include "input/framing.h"
-#include "pipeline/transform.h"
+#include "input/listing.h"
+#include "state/run_context.h"
 
 namespace input {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-// Two's complement sum: the position is plain 32-bit arithmetic and wraps far away instead of
-// overflowing.
-std::int32_t wrapping_add(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-std::string right_aligned(std::int32_t value, int width) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%*d", width, static_cast<int>(value));
-  return text;
-}
-
 }  // namespace
 
-void RADXDF(app::RunContext& ctx) {
+void RADXDF(state::RunContext& ctx) {
   listing_line(ctx, "RADIX DEFINITION");
   const std::int32_t c = next_value(ctx, "RADXDF");
   ctx.controller.radix = c + 1;
@@ -38,18 +27,18 @@ void RADXDF(app::RunContext& ctx) {
   ctx.console.append(":" + DEZHX2(ctx.console, ctx.controller.radix) + "h");
 }
 
-DeltaDigits DELTAS(app::RunContext& ctx, std::int32_t v) {
+DeltaDigits DELTAS(state::RunContext& ctx, std::int32_t v) {
   if (v < kFirstDeltaCharacter || v > kLastDeltaCharacter) {
     ctx.console.new_line();
     ctx.console.new_line("DELTA in command: Wrong delta character");
     POSMSG(ctx, ctx.message.position(), "*");
-    app::stop("DELTAS");
+    core::stop("DELTAS");
   }
   const auto& entry = kDeltaTable.at(static_cast<std::size_t>(v - kFirstDeltaCharacter));
   return {.nx = entry.nx, .ny = entry.ny};
 }
 
-std::int32_t read_radix_number(app::RunContext& ctx, std::int32_t n, std::string_view routine) {
+std::int32_t read_radix_number(state::RunContext& ctx, std::int32_t n, std::string_view routine) {
   // Digits are below 255 and the radix at most 255, so three digits stay below 2^24; the
   // unsigned sum keeps any longer or stranger number defined as well.
   const auto radix = static_cast<std::uint32_t>(ctx.controller.radix);
@@ -62,7 +51,7 @@ std::int32_t read_radix_number(app::RunContext& ctx, std::int32_t n, std::string
   return static_cast<std::int32_t>(value);
 }
 
-void RDDELT(app::RunContext& ctx, std::int32_t& dy, std::int32_t& dx, std::int32_t& ny, std::int32_t& nx,
+void RDDELT(state::RunContext& ctx, std::int32_t& dy, std::int32_t& dx, std::int32_t& ny, std::int32_t& nx,
             std::string_view routine) {
   const std::int32_t v = next_value(ctx, routine);
   const DeltaDigits d = DELTAS(ctx, v);
@@ -72,26 +61,9 @@ void RDDELT(app::RunContext& ctx, std::int32_t& dy, std::int32_t& dx, std::int32
   dy = read_radix_number(ctx, ny, routine);
 }
 
-void DELTA(app::RunContext& ctx, std::int32_t v) {
-  const bool listing = ctx.options.listOnly;
-  if (listing) listing_line(ctx, "DELTA");
-  const DeltaDigits d = DELTAS(ctx, v);
-  auto& plot = ctx.plot;
-  const std::int32_t dx = read_radix_number(ctx, d.nx, "DELTA");
-  plot.currentX = wrapping_add(plot.currentX, dx);
-  const std::int32_t dy = read_radix_number(ctx, d.ny, "DELTA");
-  plot.currentY = wrapping_add(plot.currentY, dy);
-  if (listing) {
-    ctx.console.append(": X" + right_aligned(d.nx, 2) + " Y" + right_aligned(d.ny, 2) + ", DX=" +
-                       right_aligned(dx, 5) + " DY=" + right_aligned(dy, 5) + "  (X=" +
-                       right_aligned(plot.currentX, 10) + " Y=" + right_aligned(plot.currentY, 10) + ")");
-  }
-  pipeline::VECTOR(ctx, plot.penDown ? 2 : 3, plot.currentY, plot.currentX);
-}
-
-std::string DEZHX2(app::Console& console, std::int32_t value) {
+std::string DEZHX2(core::Console& console, std::int32_t value) {
   // Negative values do not fit one byte either.
-  if (value > 255 || value < 0) app::fail(console, "Internal error - INTEGER*1 limit", "DEZHX2");
+  if (value > 255 || value < 0) core::fail(console, "Internal error - INTEGER*1 limit", "DEZHX2");
   return {kHexDigits[value / 16], kHexDigits[value % 16]};
 }
 
@@ -105,13 +77,13 @@ std::string DEZHX8(std::int32_t value) {
   return text;
 }
 
-std::int32_t HX2DEZ(app::Console& console, std::string_view text) {
+std::int32_t HX2DEZ(core::Console& console, std::string_view text) {
   auto nibble = [&](char c) -> std::int32_t {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    app::fail(console, "Internal error - Wrong character", "HX2DEZ");
+    core::fail(console, "Internal error - Wrong character", "HX2DEZ");
   };
-  if (text.size() < 2) app::fail(console, "Internal error - Wrong character", "HX2DEZ");
+  if (text.size() < 2) core::fail(console, "Internal error - Wrong character", "HX2DEZ");
   return nibble(text[0]) * 16 + nibble(text[1]);
 }
 

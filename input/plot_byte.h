@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
-#include "app/run_context.h"
+#include "state/run_context.h"
 
 namespace input {
 
 // The next byte of the plot file, or -1 at its end (the counter then stays). The counter
 // wraps at 2^32 bytes instead of overflowing: positions are shown as 8 hex digits anyway.
-inline int read_plot_byte(app::RunContext& ctx) {
+inline int read_plot_byte(state::RunContext& ctx) {
   const int byte = ctx.plotFile.get();
   if (byte >= 0) {
     ctx.counters.bytesRead = static_cast<std::int32_t>(static_cast<std::uint32_t>(ctx.counters.bytesRead) + 1u);

@@ -1,3 +1,4 @@
+
 #include "page_out/band.h"
 
 #include <algorithm>
@@ -6,17 +7,19 @@
 #include <cstdio>
 #include <limits>
 
-#include "app/fatal_stop.h"
-#include "pipeline/vector_record.h"
-#include "preview/iiclip.h"
-#include "vector_out/rounding.h"
+#include "core/console.h"
+#include "core/fatal_stop.h"
+#include "core/rounding.h"
+#include "core/run_options.h"
+#include "pipeline/iiclip.h"
+#include "state/vector_record.h"
+#include "vector_out/record_reader.h"
+#include "vector_out/units.h"
 
 namespace page_out {
 
 namespace {
 
-using vector_out::clamp32;
-using vector_out::nearest;
 using vector_out::offset;
 
 // Rings 2 to 9 of the dot pattern: dots per ring, then row and column offsets.
@@ -47,15 +50,6 @@ constexpr std::array<std::array<std::int8_t, 12>, 10> kRingColumns{{
 // Wide enough that the rows of the widest plotter model still leave a few rows per band.
 constexpr std::int32_t kMaxRowBytes = 8191;
 
-// Nearest integer, halves away from zero, for a single-precision value: the sum in double is
-// exact, so truncating it rounds exactly as NINT does. Clamped to the 32-bit range.
-std::int32_t nint(float v) {
-  const double d = v;
-  if (!(d > -2147483648.0)) return std::numeric_limits<std::int32_t>::min();
-  if (d >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(d + (d < 0 ? -0.5 : 0.5));
-}
-
 std::int32_t sign(std::int64_t v) { return v < 0 ? -1 : 1; }
 
 std::int32_t height_for(std::int32_t rowBytes, std::int32_t rowsPerPass) {
@@ -77,11 +71,11 @@ RasterGeometry band_geometry(std::int32_t rows, std::int32_t width, std::int32_t
 
 RasterGeometry raster_geometry(const PageWindow& page, float sx, float sy, std::int32_t length, std::int32_t width,
                                std::int32_t rowsPerPass) {
-  const std::int64_t fitted = static_cast<std::int64_t>(nearest(offset(page.xmax, page.xmin) * sx)) + 18;
+  const std::int64_t fitted = static_cast<std::int64_t>(core::nearest_steps(offset(page.xmax, page.xmin) * sx)) + 18;
   const auto rows = static_cast<std::int32_t>(std::min<std::int64_t>(length, fitted));
   const float w = static_cast<float>(width);
   const float across = std::min(w, offset(page.ymax, page.ymin) * sy);
-  const std::int32_t rowBytes = nearest(across / w * (w / 8.0f + 1.0f)) + 2;
+  const std::int32_t rowBytes = core::nearest_steps(across / w * (w / 8.0f + 1.0f)) + 2;
   return band_geometry(rows, width, rowBytes, rowsPerPass);
 }
 
@@ -108,7 +102,7 @@ void Band::PIXREP(std::int32_t w, std::int32_t bandRow, std::int32_t column, std
 void Band::RLINE(std::int32_t w, std::int32_t column1, std::int32_t row1, std::int32_t column0, std::int32_t row0,
                  std::int32_t bandStart, std::int32_t B) {
   auto dot = [&](std::int64_t row, std::int64_t column) {
-    PIXREP(w, clamp32(row - bandStart), clamp32(column), B);
+    PIXREP(w, core::saturate_steps(row - bandStart), core::saturate_steps(column), B);
   };
   const std::int64_t dr = static_cast<std::int64_t>(row1) - row0;
   const std::int64_t dc = static_cast<std::int64_t>(column1) - column0;
@@ -144,7 +138,7 @@ void Band::RLINE(std::int32_t w, std::int32_t column1, std::int32_t row1, std::i
   if (std::abs(t) < 0.00001) t = sign(dr);
   const double span = std::abs(static_cast<double>(dr));
   for (double r = row0; std::abs(r - row0) <= span; r += t) {
-    dot(nearest(r), static_cast<std::int64_t>(column0) + nearest((r - row0) * k));
+    dot(core::nearest_steps(r), static_cast<std::int64_t>(column0) + core::nearest_steps((r - row0) * k));
   }
 }
 
@@ -156,7 +150,7 @@ std::span<const std::uint8_t> Band::row(std::int32_t k, std::int32_t B) const {
 
 bool clip_segment(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::int32_t ymax, std::int32_t& x0,
                   std::int32_t& y0, std::int32_t& x1, std::int32_t& y1) {
-  const auto c = preview::IICLIP(xmin, ymin, xmax, ymax, x0, y0, x1, y1);
+  const auto c = pipeline::IICLIP(xmin, ymin, xmax, ymax, x0, y0, x1, y1);
   if (!c.visible) return false;
   x0 = c.x0;
   y0 = c.y0;
@@ -165,15 +159,15 @@ bool clip_segment(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::
   return true;
 }
 
-void RASTER(app::RunContext& ctx, Band& band, float sy, float sx, const PageWindow& page, std::int32_t bandStart,
+void RASTER(vector_out::OutputContext& ctx, Band& band, float sy, float sx, const PageWindow& page, std::int32_t bandStart,
             const RasterGeometry& g) {
   char progress[16];
   const double done = g.rows > 1 ? 100.0 * bandStart / (g.rows - 1) : 0.0;
   std::snprintf(progress, sizeof progress, "%5.1f%%", done);
   ctx.console.overprint(progress);
 
-  auto row_of = [&](std::int32_t x) { return clamp32(static_cast<std::int64_t>(nint(offset(x, page.xmin) * sx)) + 4); };
-  auto column_of = [&](std::int32_t y) { return nint(offset(y, page.ymin) * sy); };
+  auto row_of = [&](std::int32_t x) { return core::saturate_steps(static_cast<std::int64_t>(core::nearest_dot(offset(x, page.xmin) * sx)) + 4); };
+  auto column_of = [&](std::int32_t y) { return core::nearest_dot(offset(y, page.ymin) * sy); };
   // The current point is kept as its record coordinates; its column is worked out only for
   // segments that reach the band, since most segments of a page lie in other bands.
   std::int32_t y = 0;
@@ -182,15 +176,15 @@ void RASTER(app::RunContext& ctx, Band& band, float sy, float sx, const PageWind
   std::int32_t top = 0, bottom = 0;
   auto set_width = [&](std::int32_t width) {
     w = width;
-    const std::int32_t margin = nint(static_cast<float>(w) * 0.5f);
-    top = clamp32(static_cast<std::int64_t>(bandStart) - margin);
-    bottom = clamp32(static_cast<std::int64_t>(bandStart) + g.bandHeight + margin);
+    const std::int32_t margin = core::nearest_dot(static_cast<float>(w) * 0.5f);
+    top = core::saturate_steps(static_cast<std::int64_t>(bandStart) - margin);
+    bottom = core::saturate_steps(static_cast<std::int64_t>(bandStart) + g.bandHeight + margin);
   };
   set_width(1);
 
+  vector_out::RecordReader reader(ctx, "RASTER", page.firstRecord, page.lastRecord);
   pipeline::VectorRecord r;
-  for (std::int64_t n = std::max(page.firstRecord, 1); n <= page.lastRecord; ++n) {
-    if (!ctx.vectors.read(static_cast<std::int32_t>(n), r)) app::fail(ctx.console, "Read error temporary data file", "RASTER");
+  while (reader.next(r)) {
     if (r.code == pipeline::code::kDraw) {
       const std::int32_t newRow = row_of(r.x);
       const bool beyond = (row < top && newRow < top) || (row > bottom && newRow > bottom);
@@ -204,8 +198,8 @@ void RASTER(app::RunContext& ctx, Band& band, float sy, float sx, const PageWind
       row = row_of(r.x);
       y = r.y;
     } else if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
-      outputPen = app::output_pen(ctx.options, r.code - pipeline::code::kPenBase);
-      set_width(app::dot_width(ctx.options, outputPen));
+      outputPen = core::output_pen(ctx.options, r.code - pipeline::code::kPenBase);
+      set_width(core::dot_width(ctx.options, outputPen));
     } else if (r.code > pipeline::code::kAddressBase) {
       row = row_of(0);
       y = 0;
@@ -213,7 +207,7 @@ void RASTER(app::RunContext& ctx, Band& band, float sy, float sx, const PageWind
   }
 }
 
-void run_bands(app::RunContext& ctx, Band& band, float sy, float sx, const PageWindow& page,
+void run_bands(vector_out::OutputContext& ctx, Band& band, float sy, float sx, const PageWindow& page,
                const RasterGeometry& g, const std::function<void(std::int32_t bandStart)>& emit) {
   band.DINIT();
   for (std::int64_t start = 0; start < g.rows; start += g.bandHeight) {

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "app/run_context.h"
 #include "page_out/page_window.h"
+#include "vector_out/output_context.h"
 
 namespace page_out {
 
@@ -61,12 +61,12 @@ bool clip_segment(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::
                   std::int32_t& y0, std::int32_t& x1, std::int32_t& y1);
 
 // Replays the records of the page into the band that starts at raster row bandStart.
-void RASTER(app::RunContext& ctx, Band& band, float sy, float sx, const PageWindow& page, std::int32_t bandStart,
+void RASTER(vector_out::OutputContext& ctx, Band& band, float sy, float sx, const PageWindow& page, std::int32_t bandStart,
             const RasterGeometry& g);
 
 // The band loop: every band is replayed, handed to `emit` with its first raster row, and
 // cleared; the progress line (which the writer has started with "  0.0%") ends as "done  ".
-void run_bands(app::RunContext& ctx, Band& band, float sy, float sx, const PageWindow& page,
+void run_bands(vector_out::OutputContext& ctx, Band& band, float sy, float sx, const PageWindow& page,
                const RasterGeometry& g, const std::function<void(std::int32_t bandStart)>& emit);
 
 // Number of bytes of a row up to and including its last non-zero byte.

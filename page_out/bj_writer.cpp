@@ -3,16 +3,19 @@
 #include <cmath>
 #include <vector>
 
+#include "core/console.h"
+#include "core/run_options.h"
 #include "page_out/band.h"
 #include "page_out/page_writers.h"
+#include "platform/files.h"
 #include "vector_out/byte_sink.h"
 
 namespace page_out {
 
-void CCBJ30(app::RunContext& ctx, const PageWindow& page) {
+void CCBJ30(vector_out::OutputContext& ctx, const PageWindow& page) {
   constexpr const char* kRoutine = "CCBJ30";
   vector_out::ByteSink sink(ctx.output, ctx.console, kRoutine);
-  const bool fine = ctx.options.outputFormat == app::OutputFormat::BJ300PLUS;
+  const bool fine = ctx.options.outputFormat == core::OutputFormat::BJ300PLUS;
   const std::int16_t dpi = fine ? 360 : 180;
   const std::int32_t passRows = fine ? 48 : 24;
   const std::uint8_t mode = fine ? 0x04 : 0x00;

@@ -1,16 +1,21 @@
 // CalComp raster format pages for electrostatic plotters: true to size at the plotter's
 // resolution, a page header of records, and every raster line run-length coded.
+
 #include "page_out/ccrf_writer.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/console.h"
+#include "core/rounding.h"
+#include "core/run_options.h"
 #include "page_out/band.h"
 #include "page_out/page_writers.h"
 #include "page_out/pcl_compression.h"
+#include "platform/files.h"
 #include "vector_out/byte_sink.h"
-#include "vector_out/rounding.h"
+#include "vector_out/units.h"
 
 namespace page_out {
 
@@ -18,7 +23,7 @@ std::size_t CPRCRF(std::span<const std::uint8_t> line, std::span<std::uint8_t> o
   return pack_blocks(line, out, {.literalBase = 0x80, .repeatBase = 0, .repeatSign = 1});
 }
 
-void CCCCRF(app::RunContext& ctx, const PageWindow& page) {
+void CCCCRF(vector_out::OutputContext& ctx, const PageWindow& page) {
   constexpr const char* kRoutine = "CCCCRF";
   vector_out::ByteSink sink(ctx.output, ctx.console, kRoutine);
   const auto& o = ctx.options;
@@ -42,7 +47,7 @@ void CCCCRF(app::RunContext& ctx, const PageWindow& page) {
     ctx.console.new_line("Maximum plot width exceeded for 44\" plotters");
     width = static_cast<std::int32_t>(c * static_cast<double>(43.8f));
   }
-  const auto g = band_geometry(rows, width, vector_out::nearest(static_cast<float>(width) * 0.125f + 1.0f) + 2);
+  const auto g = band_geometry(rows, width, core::nearest_steps(static_cast<float>(width) * 0.125f + 1.0f) + 2);
   ctx.console.new_line("  0.0%");
 
   auto put16 = [&](std::int64_t v) {
@@ -95,5 +100,25 @@ void CCCCRF(app::RunContext& ctx, const PageWindow& page) {
   sink.put(0).put(0x03);
   end_page(ctx, kRoutine);
 }
+
+namespace {
+
+// The pages inside the device-control wrapper, and two zero bytes after the last one.
+class CcrfWriter final : public FilePageWriter {
+ public:
+  using FilePageWriter::FilePageWriter;
+  void page(const PageWindow& p) override { CCCCRF(ctx_, p); }
+
+ private:
+  bool has_header() const override { return true; }
+  void header(vector_out::ByteSink& sink) override {
+    sink.write("&&&&CALCOMP DEVICE CONTROL\nCCRF()\n^^^^END OF FILE\n");
+  }
+  void trailer(vector_out::ByteSink& sink) override { sink.put(0).put(0); }
+};
+
+}  // namespace
+
+std::unique_ptr<PageWriter> ccrf_pages(vector_out::OutputContext& ctx) { return std::make_unique<CcrfWriter>(ctx); }
 
 }  // namespace page_out

@@ -2,8 +2,11 @@
 // groups of print-head passes, sent as ESC "*" lines, with ESC "J" paper advances between.
 #include <vector>
 
+#include "core/console.h"
+#include "core/run_options.h"
 #include "page_out/band.h"
 #include "page_out/page_writers.h"
+#include "platform/files.h"
 #include "vector_out/byte_sink.h"
 
 namespace page_out {
@@ -23,17 +26,17 @@ struct EscpVariant {
   bool unidirectional;        // ESC "U" 1
 };
 
-EscpVariant escp_variant(app::OutputFormat format) {
+EscpVariant escp_variant(core::OutputFormat format) {
   switch (format) {
-    case app::OutputFormat::ESCP9MINUS: return {72, 72, 5, 8, 1, 1, 1.0f, 827, 585, false};
-    case app::OutputFormat::ESCP9: return {144, 216, 7, 24, 3, 1, 1.5f, 2460, 1160, true};
-    case app::OutputFormat::ESCP9PLUS: return {240, 216, 3, 24, 3, 2, 0.9f, 2460, 1933, true};
-    case app::OutputFormat::ESCP24: return {180, 180, 39, 24, 1, 1, 1.0f, 2050, 1450, true};
+    case core::OutputFormat::ESCP9MINUS: return {72, 72, 5, 8, 1, 1, 1.0f, 827, 585, false};
+    case core::OutputFormat::ESCP9: return {144, 216, 7, 24, 3, 1, 1.5f, 2460, 1160, true};
+    case core::OutputFormat::ESCP9PLUS: return {240, 216, 3, 24, 3, 2, 0.9f, 2460, 1933, true};
+    case core::OutputFormat::ESCP24: return {180, 180, 39, 24, 1, 1, 1.0f, 2050, 1450, true};
     default: return {360, 180, 40, 24, 1, 2, 0.5f, 2050, 2900, true};
   }
 }
 
-void write_page(app::RunContext& ctx, const PageWindow& page, const char* routine, bool pins24) {
+void write_page(vector_out::OutputContext& ctx, const PageWindow& page, const char* routine, bool pins24) {
   vector_out::ByteSink sink(ctx.output, ctx.console, routine);
   auto v = escp_variant(ctx.options.outputFormat);
   const float a3 = pins24 ? 1.41421f : 1.414235f;
@@ -112,8 +115,8 @@ void write_page(app::RunContext& ctx, const PageWindow& page, const char* routin
 
 }  // namespace
 
-void CCESC9(app::RunContext& ctx, const PageWindow& page) { write_page(ctx, page, "CCESC9", false); }
+void CCESC9(vector_out::OutputContext& ctx, const PageWindow& page) { write_page(ctx, page, "CCESC9", false); }
 
-void CCESC24(app::RunContext& ctx, const PageWindow& page) { write_page(ctx, page, "CCESC24", true); }
+void CCESC24(vector_out::OutputContext& ctx, const PageWindow& page) { write_page(ctx, page, "CCESC24", true); }
 
 }  // namespace page_out

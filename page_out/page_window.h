@@ -1,5 +1,4 @@
-// How the render pass hands one page to a writer, and the state the render pass keeps while
-// it cuts the vector file into pages.
+// How the render pass hands one page to a writer, and the PostScript page box.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +23,5 @@ struct PageBox {
   std::int32_t top = 817;
 };
 
-struct RenderState {
-  std::int32_t xmin = 0, xmax = 0, ymin = 0, ymax = 0;  // extents of the page being collected
-  std::int32_t pageCounter = 0;
-  std::int32_t firstRecord = 1;
-  PageBox box;
-};
 
 }  // namespace page_out

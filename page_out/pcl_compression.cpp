@@ -1,3 +1,4 @@
+
 #include "page_out/pcl_compression.h"
 
 #include <stdexcept>

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "core/console.h"
+#include "core/run_options.h"
 #include "page_out/band.h"
 #include "page_out/page_writers.h"
 #include "page_out/pcl_compression.h"
+#include "platform/files.h"
 #include "vector_out/byte_sink.h"
 #include "vector_out/number_text.h"
 
@@ -21,18 +24,18 @@ struct PclVariant {
   bool compressed;
 };
 
-PclVariant pcl_variant(app::OutputFormat format) {
+PclVariant pcl_variant(core::OutputFormat format) {
   switch (format) {
-    case app::OutputFormat::PCL: return {150, 1600, 1165, false};
-    case app::OutputFormat::PCL4: return {300, 3100, 2330, false};
-    case app::OutputFormat::PCL5: return {300, 3100, 2330, true};
+    case core::OutputFormat::PCL: return {150, 1600, 1165, false};
+    case core::OutputFormat::PCL4: return {300, 3100, 2330, false};
+    case core::OutputFormat::PCL5: return {300, 3100, 2330, true};
     default: return {600, 6520, 4660, true};
   }
 }
 
 }  // namespace
 
-void CCPCL(app::RunContext& ctx, const PageWindow& page) {
+void CCPCL(vector_out::OutputContext& ctx, const PageWindow& page) {
   constexpr const char* kRoutine = "CCPCL";
   vector_out::ByteSink sink(ctx.output, ctx.console, kRoutine);
   auto v = pcl_variant(ctx.options.outputFormat);

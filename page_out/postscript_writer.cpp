@@ -1,18 +1,24 @@
 // PostScript and EPS page bodies: moves, lines and colours in points on the page box, and
 // the page fitting that the raster writers share.
 #include <charconv>
+#include <initializer_list>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string_view>
 
-#include "app/fatal_stop.h"
-#include "app/real_text.h"
+#include "core/console.h"
+#include "core/fatal_stop.h"
+#include "core/real_text.h"
+#include "core/run_options.h"
 #include "page_out/page_writers.h"
-#include "pipeline/vector_record.h"
+#include "page_out/render_pass.h"
+#include "platform/files.h"
+#include "state/vector_record.h"
 #include "vector_out/byte_sink.h"
 #include "vector_out/number_text.h"
-#include "vector_out/rounding.h"
+#include "vector_out/record_reader.h"
+#include "vector_out/units.h"
 
 namespace page_out {
 
@@ -30,7 +36,7 @@ std::string_view trim_right(std::string_view text) {
 
 }  // namespace
 
-bool paper_is(const app::RunOptions& options, const char* name) { return trim_right(options.paperSize) == name; }
+bool paper_is(const core::RunOptions& options, const char* name) { return trim_right(options.paperSize) == name; }
 
 std::string F93STR(float v) {
   // Nine characters hold every coordinate on the page; one further away is written in full
@@ -42,11 +48,20 @@ std::string F93STR(float v) {
   return std::string(t);
 }
 
-void end_page(app::RunContext& ctx, const char* routine) {
-  if (!ctx.output.flush()) app::fail(ctx.console, "Write error output file", routine);
+void end_page(vector_out::OutputContext& ctx, const char* routine) {
+  vector_out::ByteSink(ctx.output, ctx.console, routine).flush();
 }
 
-void SCALE(app::RunContext& ctx, float& sy, float& sx, const PageWindow& page, std::int32_t height,
+PageBox page_box(const core::RunOptions& options, bool eps) {
+  PageBox box;
+  if (!eps && paper_is(options, "A3")) {
+    box.right = static_cast<std::int32_t>(std::sqrt(2.0) * 595) - 20;
+    box.top = static_cast<std::int32_t>(std::sqrt(2.0) * 842) - 25;
+  }
+  return box;
+}
+
+void SCALE(vector_out::OutputContext& ctx, float& sy, float& sx, const PageWindow& page, std::int32_t height,
            std::int32_t width, std::int16_t dpi) {
   const auto& o = ctx.options;
   char number[16];
@@ -68,16 +83,16 @@ void SCALE(app::RunContext& ctx, float& sy, float& sx, const PageWindow& page, s
     ctx.console.append(", scaled to fit ");
     ctx.console.append(trim_right(o.paperSize));
     ctx.console.append(" paper size");
-    ctx.console.new_line("Scaling factor=" + app::real_text(static_cast<float>(o.stepsPerInch) * s / dpi));
+    ctx.console.new_line("Scaling factor=" + core::real_text(static_cast<float>(o.stepsPerInch) * s / dpi));
   }
   sx = s * sxIn * o.scaleX;
   sy = s * o.scaleY;
 }
 
-void CCPS(app::RunContext& ctx, bool eps, const PageWindow& page) {
+void CCPS(vector_out::OutputContext& ctx, bool eps, const PageWindow& page) {
   constexpr const char* kRoutine = "CCPS";
   vector_out::ByteSink sink(ctx.output, ctx.console, kRoutine);
-  const auto& box = ctx.render.box;
+  const PageBox box = page_box(ctx.options, eps);
   float sy = 0.0f, sx = 1.0f;
   SCALE(ctx, sy, sx, page, box.top - box.bottom, box.right - box.left, 72);
 
@@ -104,9 +119,9 @@ void CCPS(app::RunContext& ctx, bool eps, const PageWindow& page) {
     pathOpen = false;
   };
 
+  vector_out::RecordReader reader(ctx, kRoutine, page.firstRecord, page.lastRecord);
   pipeline::VectorRecord r;
-  for (std::int64_t n = std::max(page.firstRecord, 1); n <= page.lastRecord; ++n) {
-    if (!ctx.vectors.read(static_cast<std::int32_t>(n), r)) app::fail(ctx.console, "Read error temporary data file", kRoutine);
+  while (reader.next(r)) {
     if (r.code == pipeline::code::kAddressBase + 1) continue;
     if (r.code > pipeline::code::kAddressBase + 1) {
       stroke();
@@ -115,7 +130,7 @@ void CCPS(app::RunContext& ctx, bool eps, const PageWindow& page) {
     }
     if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
       stroke();
-      const auto pen = app::output_pen(ctx.options, r.code - pipeline::code::kPenBase);
+      const auto pen = core::output_pen(ctx.options, r.code - pipeline::code::kPenBase);
       line(pen >= 0 && pen <= 8 ? kColours[pen] : std::string_view{});
       moveNeeded = true;
       continue;
@@ -141,6 +156,58 @@ void CCPS(app::RunContext& ctx, bool eps, const PageWindow& page) {
   stroke();
   if (!eps) line("showpage");
   end_page(ctx, kRoutine);
+}
+
+namespace {
+
+void write_lines(vector_out::ByteSink& sink, std::initializer_list<std::string_view> lines) {
+  for (const auto line : lines) sink.write(line).write("\r\n");
+}
+
+// The document around the pages: DSC header and prolog, and the trailer with the page count.
+class PostScriptWriter final : public FilePageWriter {
+ public:
+  using FilePageWriter::FilePageWriter;
+  void page(const PageWindow& p) override {
+    CCPS(ctx_, eps(), p);
+    pages_ = p.page;
+  }
+
+ private:
+  bool eps() const { return ctx_.options.outputFormat == core::OutputFormat::EPS; }
+  bool has_header() const override { return true; }
+
+  void header(vector_out::ByteSink& sink) override {
+    const bool e = eps();
+    const PageBox box = page_box(ctx_.options, e);
+    const std::string bounds = std::string(vector_out::I10STR(box.left)) + " " +
+                               std::string(vector_out::I10STR(box.bottom)) + " " +
+                               std::string(vector_out::I10STR(box.right)) + " " + std::string(vector_out::I10STR(box.top));
+    write_lines(sink, {e ? "%!PS-Adobe-3.0 EPSF-3.0" : "%!PS-Adobe-3.0", "%%Creator: TAVO v1.00b 10 Dec 1995"});
+    write_lines(sink, {"%%Title: " + title_text(ctx_.options.inputFileName), "%%CreationDate: " + creation_date(),
+                       "%%BoundingBox: " + bounds});
+    if (!e) write_lines(sink, {"%%Pages: (atend)"});
+    write_lines(sink, {"%%EndComments", "%%BeginProlog",
+                       "/l {lineto} def /m {moveto} def /s {stroke} def /srgb {setrgbcolor} def", "%%EndProlog"});
+    if (!e) sink.write("save initgraphics ");
+    write_lines(sink, {"0 setlinewidth"});
+  }
+
+  void trailer(vector_out::ByteSink& sink) override {
+    if (eps()) {
+      write_lines(sink, {"%%EOF"});
+    } else {
+      write_lines(sink, {"%%Trailer", "restore", "%%Pages: " + std::string(vector_out::I10STR(pages_)), "%%EOF"});
+    }
+  }
+
+  std::int32_t pages_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<PageWriter> postscript_pages(vector_out::OutputContext& ctx) {
+  return std::make_unique<PostScriptWriter>(ctx);
 }
 
 }  // namespace page_out

@@ -2,17 +2,15 @@
 // screen writer of the format.
 #pragma once
 
-#include <cstdint>
 #include <string>
+#include <string_view>
 
-#include "app/run_context.h"
-#include "page_out/page_window.h"
+#include "page_out/page_writer.h"
+#include "vector_out/output_context.h"
 
 namespace page_out {
 
-void EXTRCT(app::RunContext& ctx, std::int32_t records);
-// Counts a page that has something drawn and hands it to the writer of the format.
-void EXTRC2(app::RunContext& ctx, PageWindow page);
+void EXTRCT(vector_out::OutputContext& ctx, PageWriter& writer);
 
 // Today's date as MM/DD/YY.
 std::string creation_date();

@@ -1,6 +1,6 @@
 #include "pipeline/clip.h"
 
-#include "pipeline/step_math.h"
+#include "core/rounding.h"
 
 namespace pipeline {
 
@@ -51,14 +51,14 @@ ClipResult CLIP(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t 
   // Slope in single precision; the differences are taken in 64 bits so that they cannot wrap.
   const float m = static_cast<float>(static_cast<std::int64_t>(y2) - y1) /
                   static_cast<float>(static_cast<std::int64_t>(x2) - x1);
-  const std::int64_t b = static_cast<std::int64_t>(y1) - nearest_wide(static_cast<float>(x1) * m);
+  const std::int64_t b = static_cast<std::int64_t>(y1) - core::nearest_wide(static_cast<float>(x1) * m);
   const auto fb = static_cast<float>(b);
   auto x_at = [&](std::int32_t y) {
-    return nearest_steps(static_cast<float>(static_cast<std::int64_t>(y) - b) / m);
+    return core::nearest_steps(static_cast<float>(static_cast<std::int64_t>(y) - b) / m);
   };
 
   // Point 1: the intercept is added after rounding.
-  auto y1_at = [&](std::int32_t x) { return saturate_steps(nearest_wide(static_cast<float>(x) * m) + b); };
+  auto y1_at = [&](std::int32_t x) { return core::saturate_steps(core::nearest_wide(static_cast<float>(x) * m) + b); };
   if (c1.x == -1) {
     r.x1 = xmin;
     r.y1 = y1_at(xmin);
@@ -81,7 +81,7 @@ ClipResult CLIP(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t 
   }
 
   // Point 2: the intercept is added before rounding.
-  auto y2_at = [&](std::int32_t x) { return nearest_steps(static_cast<float>(x) * m + fb); };
+  auto y2_at = [&](std::int32_t x) { return core::nearest_steps(static_cast<float>(x) * m + fb); };
   if (c2.x == -1) {
     r.x2 = xmin;
     r.y2 = y2_at(xmin);

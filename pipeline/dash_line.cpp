@@ -1,13 +1,15 @@
+
 #include "pipeline/dash_line.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "app/fatal_stop.h"
-#include "input/dispatcher.h"
+#include "core/fatal_stop.h"
+#include "core/rounding.h"
 #include "input/framing.h"
+#include "input/listing.h"
 #include "input/numbers.h"
-#include "pipeline/step_math.h"
+#include "state/run_context.h"
 
 namespace pipeline {
 
@@ -16,16 +18,16 @@ namespace {
 constexpr std::int32_t kMaxSegments = 16;
 constexpr std::int64_t kMaxPatternLength = 32767;
 
-[[noreturn]] void pattern_error(app::RunContext& ctx, std::string_view message) {
+[[noreturn]] void pattern_error(state::RunContext& ctx, std::string_view message) {
   ctx.console.new_line();
   ctx.console.new_line(message);
   input::POSMSG(ctx, ctx.message.position(), "*");
-  app::stop("DSHLIN");
+  core::stop("DSHLIN");
 }
 
 }  // namespace
 
-void DSHLIN(app::RunContext& ctx) {
+void DSHLIN(state::RunContext& ctx) {
   const bool listing = ctx.options.listOnly;
   if (listing) input::listing_line(ctx, "DASHLINE");
   const std::int32_t v = input::next_value(ctx, "DSHLIN");
@@ -50,8 +52,8 @@ void DSHLIN(app::RunContext& ctx) {
   for (std::int32_t k = 1; k <= (n + 1) / 2; ++k) {
     std::int32_t dy = 0, dx = 0, ny = 0, nx = 0;
     input::RDDELT(ctx, dy, dx, ny, nx, "DSHLIN");
-    dash.segments.at(static_cast<std::size_t>(2 * k - 1)) = saturate_steps(static_cast<std::int64_t>(dx) * multiplier);
-    dash.segments.at(static_cast<std::size_t>(2 * k)) = saturate_steps(static_cast<std::int64_t>(dy) * multiplier);
+    dash.segments.at(static_cast<std::size_t>(2 * k - 1)) = core::saturate_steps(static_cast<std::int64_t>(dx) * multiplier);
+    dash.segments.at(static_cast<std::size_t>(2 * k)) = core::saturate_steps(static_cast<std::int64_t>(dy) * multiplier);
   }
 
   std::int64_t total = 0;

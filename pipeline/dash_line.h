@@ -1,11 +1,14 @@
 // The DASHLINE command: switches dash mode on or off, or defines the dash pattern.
 #pragma once
 
-#include "app/run_context.h"
+
+namespace state {
+struct RunContext;
+}
 
 namespace pipeline {
 
 // Called by the dispatcher after the command character.
-void DSHLIN(app::RunContext& ctx);
+void DSHLIN(state::RunContext& ctx);
 
 }  // namespace pipeline

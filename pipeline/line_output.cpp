@@ -1,13 +1,15 @@
+
 #include "pipeline/line_output.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
 
-#include "app/fatal_stop.h"
+#include "core/fatal_stop.h"
+#include "core/rounding.h"
 #include "pipeline/record_output.h"
-#include "pipeline/step_math.h"
-#include "pipeline/vector_record.h"
+#include "state/run_context.h"
+#include "state/vector_record.h"
 
 namespace pipeline {
 
@@ -23,11 +25,11 @@ constexpr double kPi = std::numbers::pi;
 constexpr std::int32_t kIndexCycle = 720720;
 constexpr std::int32_t kIndexLimit = 2'000'000'000;
 
-void emit(app::RunContext& ctx, std::int32_t x, std::int32_t y, std::int16_t code) {
+void emit(state::RunContext& ctx, std::int32_t x, std::int32_t y, std::int16_t code) {
   write_record(ctx, VectorRecord{.x = x, .y = y, .code = code}, "VECTR2");
 }
 
-void emit_dot(app::RunContext& ctx, std::int32_t x, std::int32_t y) {
+void emit_dot(state::RunContext& ctx, std::int32_t x, std::int32_t y) {
   emit(ctx, x, y, code::kMove);
   emit(ctx, x, y, code::kDraw);
 }
@@ -45,7 +47,7 @@ std::int32_t segment_in_use(const DashState& dash) {
 
 // Length of one segment of the pattern as the walk cuts it.
 std::int64_t piece_length(std::int32_t segment, double stretch) {
-  if (segment > 0) return truncate_wide(static_cast<double>(segment) * stretch);
+  if (segment > 0) return core::truncate_wide(static_cast<double>(segment) * stretch);
   return std::llabs(static_cast<std::int64_t>(segment));
 }
 
@@ -71,9 +73,9 @@ double stretch_factor(const DashState& dash, std::int64_t n) {
 
 }  // namespace
 
-void VECTR2(app::RunContext& ctx, std::int32_t mode, std::int32_t y2, std::int32_t x2, std::int32_t y1,
+void VECTR2(state::RunContext& ctx, std::int32_t mode, std::int32_t y2, std::int32_t x2, std::int32_t y1,
             std::int32_t x1) {
-  if (ctx.counters.vectors < kStepsMax) ++ctx.counters.vectors;
+  if (ctx.counters.vectors < core::kStepsMax) ++ctx.counters.vectors;
   DashState& dash = ctx.dash;
   const auto segmentMode = static_cast<std::uint8_t>(mode);
 
@@ -84,7 +86,7 @@ void VECTR2(app::RunContext& ctx, std::int32_t mode, std::int32_t y2, std::int32
   }
   if (dash.count <= 0) {
     ctx.console.new_line();
-    app::fail(ctx.console, "Dash mode enabled before dash pattern assignment", "VECTR2");
+    core::fail(ctx.console, "Dash mode enabled before dash pattern assignment", "VECTR2");
   }
 
   const auto dx = static_cast<double>(static_cast<std::int64_t>(x2) - x1);
@@ -109,7 +111,7 @@ void VECTR2(app::RunContext& ctx, std::int32_t mode, std::int32_t y2, std::int32
   const double cosPhi = std::cos(phi);
   const double sinPhi = std::sin(phi);
   const double length = std::fabs(cosPhi) < kTolerance ? std::fabs(dy) : std::fabs(dx / cosPhi);
-  const std::int64_t rounded = nearest_wide(length);
+  const std::int64_t rounded = core::nearest_wide(length);
   if (rounded == 0) {
     dash.previousMode = segmentMode;
     return;
@@ -156,7 +158,7 @@ void VECTR2(app::RunContext& ctx, std::int32_t mode, std::int32_t y2, std::int32
       }
       px += dash.carry * cosPhi;
       py += dash.carry * sinPhi;
-      covered = truncate_wide(dash.carry);
+      covered = core::truncate_wide(dash.carry);
       next_segment(dash);
       dash.carry = 0.0;
     } else {
@@ -174,8 +176,8 @@ void VECTR2(app::RunContext& ctx, std::int32_t mode, std::int32_t y2, std::int32
       }
       break;
     }
-    const std::int32_t x = nearest_steps(px);
-    const std::int32_t y = nearest_steps(py);
+    const std::int32_t x = core::nearest_steps(px);
+    const std::int32_t y = core::nearest_steps(py);
     if (dots) {
       emit_dot(ctx, x, y);
     } else {

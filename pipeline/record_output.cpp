@@ -1,17 +1,19 @@
+
 #include "pipeline/record_output.h"
 
 #include <limits>
 
-#include "app/fatal_stop.h"
+#include "core/fatal_stop.h"
+#include "state/run_context.h"
 
 namespace pipeline {
 
-void write_record(app::RunContext& ctx, const VectorRecord& record, std::string_view routine) {
+void write_record(state::RunContext& ctx, const VectorRecord& record, std::string_view routine) {
   if (ctx.options.listOnly) return;
   // Record numbers are 32-bit: a file that would need more cannot be written.
   if (ctx.counters.records == std::numeric_limits<std::int32_t>::max() ||
       !ctx.vectors.write(ctx.counters.records + 1, record)) {
-    app::fail(ctx.console, "Write error temporary data file", routine);
+    core::fail(ctx.console, "Write error temporary data file", routine);
   }
   ++ctx.counters.records;
 }

@@ -4,11 +4,14 @@
 
 #include <string_view>
 
-#include "app/run_context.h"
-#include "pipeline/vector_record.h"
+#include "state/vector_record.h"
+
+namespace state {
+struct RunContext;
+}
 
 namespace pipeline {
 
-void write_record(app::RunContext& ctx, const VectorRecord& record, std::string_view routine);
+void write_record(state::RunContext& ctx, const VectorRecord& record, std::string_view routine);
 
 }  // namespace pipeline

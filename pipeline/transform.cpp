@@ -1,12 +1,14 @@
+
 #include "pipeline/transform.h"
 
 #include <cmath>
 #include <utility>
 
+#include "core/rounding.h"
 #include "pipeline/line_output.h"
 #include "pipeline/record_output.h"
-#include "pipeline/step_math.h"
-#include "pipeline/vector_record.h"
+#include "state/run_context.h"
+#include "state/vector_record.h"
 
 namespace pipeline {
 
@@ -22,24 +24,24 @@ struct Point {
   std::int32_t y = 0;
 };
 
-std::int32_t negated(std::int32_t v) { return saturate_steps(-static_cast<std::int64_t>(v)); }
+std::int32_t negated(std::int32_t v) { return core::saturate_steps(-static_cast<std::int64_t>(v)); }
 
 bool outside_window(const WindowState& w, std::int32_t x, std::int32_t y) {
   return MODE(w.xmax, w.xmin, x) != 0 || MODE(w.ymax, w.ymin, y) != 0;
 }
 
-Point transformed(const app::RunContext& ctx, Point p) {
+Point transformed(const state::RunContext& ctx, Point p) {
   ROTATE(ctx, p.x, p.y);
   return p;
 }
 
-void write_move(app::RunContext& ctx, Point p) {
+void write_move(state::RunContext& ctx, Point p) {
   write_record(ctx, VectorRecord{.x = p.x, .y = p.y, .code = code::kMove}, "VECTOR");
 }
 
 // One segment to the line output, preceded by a move to its start when the movement came
 // from outside the window.
-void one_segment(app::RunContext& ctx, std::int32_t mode, Point p1, Point p2, bool entersWindow) {
+void one_segment(state::RunContext& ctx, std::int32_t mode, Point p1, Point p2, bool entersWindow) {
   const Point t1 = transformed(ctx, p1);
   const Point t2 = transformed(ctx, p2);
   if (mode == code::kDraw) {
@@ -53,7 +55,7 @@ void one_segment(app::RunContext& ctx, std::int32_t mode, Point p1, Point p2, bo
 
 // An exclusive window crossed by the movement: the pieces before it enters and after it
 // leaves the window.
-void two_pieces(app::RunContext& ctx, std::int32_t mode, Point last, Point enter, Point leave, Point next) {
+void two_pieces(state::RunContext& ctx, std::int32_t mode, Point last, Point enter, Point leave, Point next) {
   const WindowState& w = ctx.window;
   auto widen = [&](Point a, Point b) {
     if (mode != code::kDraw) return;
@@ -79,7 +81,7 @@ void two_pieces(app::RunContext& ctx, std::int32_t mode, Point last, Point enter
 
 }  // namespace
 
-void VECTOR(app::RunContext& ctx, std::int32_t mode, std::int32_t newY, std::int32_t newX) {
+void VECTOR(state::RunContext& ctx, std::int32_t mode, std::int32_t newY, std::int32_t newX) {
   const Point last{ctx.plot.lastX, ctx.plot.lastY};
   const Point next{newX, newY};
   if (mode == code::kDraw) ctx.rawExtents.widen(newX, newY);
@@ -104,11 +106,11 @@ void VECTOR(app::RunContext& ctx, std::int32_t mode, std::int32_t newY, std::int
   ctx.plot.lastY = newY;
 }
 
-void ROTATE(const app::RunContext& ctx, std::int32_t& x, std::int32_t& y) {
+void ROTATE(const state::RunContext& ctx, std::int32_t& x, std::int32_t& y) {
   const std::int32_t multiplier = ctx.controller.stepMultiplier;
   if (multiplier != 1) {
-    x = saturate_steps(static_cast<std::int64_t>(x) * multiplier);
-    y = saturate_steps(static_cast<std::int64_t>(y) * multiplier);
+    x = core::saturate_steps(static_cast<std::int64_t>(x) * multiplier);
+    y = core::saturate_steps(static_cast<std::int64_t>(y) * multiplier);
   }
 
   const std::int64_t a = static_cast<std::int64_t>(ctx.transform.plotRotation) + ctx.transform.extraRotation;
@@ -135,8 +137,8 @@ void ROTATE(const app::RunContext& ctx, std::int32_t& x, std::int32_t& y) {
       r = std::trunc(std::fabs(static_cast<double>(y) / std::cos(static_cast<double>(theta))));
     }
     theta = theta + static_cast<float>(a) * kPi / 180.0f;
-    y = truncate_steps(r * std::cos(static_cast<double>(theta)));
-    x = truncate_steps(r * std::sin(static_cast<double>(theta)));
+    y = core::truncate_steps(r * std::cos(static_cast<double>(theta)));
+    x = core::truncate_steps(r * std::sin(static_cast<double>(theta)));
   }
 
   const bool mirrorX = ctx.transform.mirrorX;

@@ -4,14 +4,17 @@
 
 #include <cstdint>
 
-#include "app/run_context.h"
 #include "pipeline/clip.h"
+
+namespace state {
+struct RunContext;
+}
 
 namespace pipeline {
 
 // mode 2 = pen down, 3 = pen up; the new point in untransformed plotter steps.
-void VECTOR(app::RunContext& ctx, std::int32_t mode, std::int32_t newY, std::int32_t newX);
+void VECTOR(state::RunContext& ctx, std::int32_t mode, std::int32_t newY, std::int32_t newX);
 // Transforms one point in place.
-void ROTATE(const app::RunContext& ctx, std::int32_t& x, std::int32_t& y);
+void ROTATE(const state::RunContext& ctx, std::int32_t& x, std::int32_t& y);
 
 }  // namespace pipeline

@@ -1,3 +1,4 @@
+
 #include "platform/files.h"
 
 #include <fcntl.h>

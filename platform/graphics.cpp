@@ -1,3 +1,4 @@
+
 #include "platform/graphics.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+
 #include "platform/keyboard.h"
 
 #include <poll.h>

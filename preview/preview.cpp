@@ -1,10 +1,13 @@
 // Entering and leaving the graphics screen around the render pass: the colour map, the mode
 // check, the palette, the mouse probe and the progress text.
+
 #include "preview/preview.h"
 
 #include <array>
 
-#include "app/fatal_stop.h"
+#include "core/console.h"
+#include "core/fatal_stop.h"
+#include "core/run_options.h"
 #include "preview/zoom.h"
 
 namespace preview {
@@ -24,10 +27,10 @@ constexpr int kWarningEntry = 2;
 
 }  // namespace
 
-void enter_screen(app::RunContext& ctx) {
+void enter_screen(ScreenContext& ctx) {
   auto& s = ctx.screen;
   const auto format = ctx.options.outputFormat;
-  const bool twoColours = format == app::OutputFormat::SCRNM;
+  const bool twoColours = format == core::OutputFormat::SCRNM;
   const int colours = twoColours ? 2 : 16;
   s.colourMap = {0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 15};
 
@@ -41,7 +44,7 @@ void enter_screen(app::RunContext& ctx) {
     s.device.reset();
     ctx.console.new_line(twoColours ? "Graphics mode not 640*480*2" : "Graphics mode not 640*480*16");
     ctx.console.new_line("Screen preview not available");
-    app::stop("EXTRCT");
+    core::stop("EXTRCT");
   }
 
   auto& screen = s.device->pixels();
@@ -49,7 +52,7 @@ void enter_screen(app::RunContext& ctx) {
     for (std::size_t i = 0; i < kPalette.size(); ++i)
       screen.set_palette(static_cast<int>(i), kPalette[i].red, kPalette[i].green, kPalette[i].blue);
   }
-  if (format == app::OutputFormat::SCRNI) {  // dark lines on a light grey ground
+  if (format == core::OutputFormat::SCRNI) {  // dark lines on a light grey ground
     screen.set_palette(0, 42, 42, 42);
     screen.set_palette(1, 0, 0, 0);
     screen.set_palette(15, 0, 0, 0);
@@ -65,7 +68,7 @@ void enter_screen(app::RunContext& ctx) {
   }
 }
 
-void leave_screen(app::RunContext& ctx) {
+void leave_screen(ScreenContext& ctx) {
   auto& s = ctx.screen;
   if (!s.device) return;
   s.device->hide_cursor();
@@ -73,8 +76,28 @@ void leave_screen(app::RunContext& ctx) {
   s.device.reset();
 }
 
-void show_processing(app::RunContext& ctx) {
+void show_processing(ScreenContext& ctx) {
   if (ctx.screen.device) show_message(ctx, kProgressEntry, "Processing plot...");
+}
+
+namespace {
+
+class ScreenWriter final : public page_out::PageWriter {
+ public:
+  explicit ScreenWriter(vector_out::OutputContext& ctx) : ctx_(ctx) {}
+  void begin() override { enter_screen(ctx_); }
+  void seeking() override { show_processing(ctx_); }
+  void page(const page_out::PageWindow& p) override { CCVGA(ctx_, p); }
+  void finish() override { leave_screen(ctx_); }
+
+ private:
+  ScreenContext ctx_;
+};
+
+}  // namespace
+
+std::unique_ptr<page_out::PageWriter> screen_pages(vector_out::OutputContext& ctx) {
+  return std::make_unique<ScreenWriter>(ctx);
 }
 
 }  // namespace preview

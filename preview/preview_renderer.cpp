@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/console.h"
+#include "core/rounding.h"
+#include "core/run_options.h"
+#include "pipeline/iiclip.h"
 #include "platform/keyboard.h"
-#include "preview/iiclip.h"
 #include "preview/preview.h"
 #include "preview/zoom.h"
 #include "vector_out/record_reader.h"
@@ -16,17 +19,6 @@ namespace {
 constexpr int kWarningEntry = 2;
 constexpr int kOriginEntry = 9;
 
-// Nearest integer (halves away from zero) and truncation, held within 32 bits. Products are
-// formed in double precision from the single-precision scale factors.
-std::int32_t nint(double v) {
-  if (std::isnan(v)) return 0;
-  return static_cast<std::int32_t>(std::clamp(std::round(v), -2147483647.0, 2147483647.0));
-}
-std::int32_t trunc32(double v) {
-  if (std::isnan(v)) return 0;
-  return static_cast<std::int32_t>(std::clamp(std::trunc(v), -2147483647.0, 2147483647.0));
-}
-
 std::int64_t width(const ViewWindow& v) { return static_cast<std::int64_t>(v.xmax) - v.xmin; }
 std::int64_t height(const ViewWindow& v) { return static_cast<std::int64_t>(v.ymax) - v.ymin; }
 
@@ -34,13 +26,13 @@ void set_close_up(ScreenState& s) {
   s.closeUp = width(s.view) < s.lastColumn || height(s.view) < s.lastRow;
 }
 
-void origin_marker(app::RunContext& ctx) {
+void origin_marker(ScreenContext& ctx) {
   auto& s = ctx.screen;
   auto& screen = s.device->pixels();
   screen.set_colour(s.colourMap.at(kOriginEntry));
   const double scale = s.scale;
-  screen.set_unit_origin(nint(-static_cast<double>(s.view.xmin) * scale),
-                         s.lastRow + nint(static_cast<double>(s.view.ymin) * scale));
+  screen.set_unit_origin(core::nearest_symmetric(-static_cast<double>(s.view.xmin) * scale),
+                         s.lastRow + core::nearest_symmetric(static_cast<double>(s.view.ymin) * scale));
   screen.unit_move(0, 0);  // vertical axis with one barb
   screen.unit_draw(0, 0.45f);
   screen.unit_draw(0.03f, 0.30f);
@@ -58,7 +50,7 @@ void origin_marker(app::RunContext& ctx) {
 }
 
 // The page view: the page window stretched to the screen's proportions, one scale for both axes.
-void page_view(app::RunContext& ctx, const page_out::PageWindow& page) {
+void page_view(ScreenContext& ctx, const page_out::PageWindow& page) {
   auto& s = ctx.screen;
   ViewWindow v{page.xmin, page.ymin, page.xmax, page.ymax};
   const std::int64_t w = width(v), h = height(v);
@@ -68,14 +60,14 @@ void page_view(app::RunContext& ctx, const page_out::PageWindow& page) {
     px = c / static_cast<float>(w);
     py = r / static_cast<float>(h);
     s.scale = std::min(px, py);
-    if (px > py) v.xmax = trunc32(static_cast<double>(v.xmax) * px / py);
-    if (py > px) v.ymax = trunc32(static_cast<double>(v.ymax) * py / px);
+    if (px > py) v.xmax = core::truncate_symmetric(static_cast<double>(v.xmax) * px / py);
+    if (py > px) v.ymax = core::truncate_symmetric(static_cast<double>(v.ymax) * py / px);
   } else {
     // Everything on one line (or one point): the flat axis gets the extent the screen shows
     // at the scale of the other one.
     s.scale = w > 0 ? c / static_cast<float>(w) : (h > 0 ? r / static_cast<float>(h) : 1.0f);
-    if (w <= 0) v.xmax = trunc32(static_cast<double>(v.xmin) + c / s.scale);
-    if (h <= 0) v.ymax = trunc32(static_cast<double>(v.ymin) + r / s.scale);
+    if (w <= 0) v.xmax = core::truncate_symmetric(static_cast<double>(v.xmin) + c / s.scale);
+    if (h <= 0) v.ymax = core::truncate_symmetric(static_cast<double>(v.ymin) + r / s.scale);
   }
   s.view = v;
   s.zoomLevel = 1;
@@ -87,7 +79,7 @@ void page_view(app::RunContext& ctx, const page_out::PageWindow& page) {
 // Any other view: drawn at the scale of its narrower axis, without stretching. A view too small
 // to draw goes back one level after a message; the page view (level 1) is always drawn, as
 // its stretching leaves it at least one step wide and high.
-void other_view(app::RunContext& ctx) {
+void other_view(ScreenContext& ctx) {
   auto& s = ctx.screen;
   for (;;) {
     set_close_up(s);
@@ -108,20 +100,20 @@ void draw_segment(ScreenState& s, std::int32_t x0, std::int32_t y0, std::int32_t
   const ViewWindow& v = s.view;
   const double scale = s.scale;
   auto& screen = s.device->pixels();
-  auto column = [&](std::int32_t x) { return nint((static_cast<double>(x) - v.xmin) * scale); };
+  auto column = [&](std::int32_t x) { return core::nearest_symmetric((static_cast<double>(x) - v.xmin) * scale); };
   if (!s.closeUp) {
-    const ClippedSegment c = IICLIP(v.xmin, v.ymin, v.xmax, v.ymax, x0, y0, x1, y1);
+    const pipeline::ClippedSegment c = pipeline::IICLIP(v.xmin, v.ymin, v.xmax, v.ymax, x0, y0, x1, y1);
     if (!c.visible) return;
-    auto row = [&](std::int32_t y) { return s.lastRow - nint((static_cast<double>(y) - v.ymin) * scale); };
+    auto row = [&](std::int32_t y) { return s.lastRow - core::nearest_symmetric((static_cast<double>(y) - v.ymin) * scale); };
     screen.line(column(c.x0), row(c.y0), column(c.x1), row(c.y1));
     return;
   }
-  auto row = [&](std::int32_t y) { return nint(s.lastRow - (static_cast<double>(y) - v.ymin) * scale); };
-  const ClippedSegment c = IICLIP(0, 0, s.lastColumn, s.lastRow, column(x0), row(y0), column(x1), row(y1));
+  auto row = [&](std::int32_t y) { return core::nearest_symmetric(s.lastRow - (static_cast<double>(y) - v.ymin) * scale); };
+  const pipeline::ClippedSegment c = pipeline::IICLIP(0, 0, s.lastColumn, s.lastRow, column(x0), row(y0), column(x1), row(y1));
   if (c.visible) screen.line(c.x0, c.y0, c.x1, c.y1);
 }
 
-void drawing_pass(app::RunContext& ctx, const page_out::PageWindow& page) {
+void drawing_pass(ScreenContext& ctx, const page_out::PageWindow& page) {
   auto& s = ctx.screen;
   auto& screen = s.device->pixels();
   std::int32_t colour = 0;
@@ -152,7 +144,7 @@ void drawing_pass(app::RunContext& ctx, const page_out::PageWindow& page) {
 
 }  // namespace
 
-void CCVGA(app::RunContext& ctx, const page_out::PageWindow& page) {
+void CCVGA(ScreenContext& ctx, const page_out::PageWindow& page) {
   auto& s = ctx.screen;
   if (!s.device) return;
   auto& g = *s.device;

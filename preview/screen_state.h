@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/graphics.h"
+#include "vector_out/output_context.h"
 
 namespace preview {
 
@@ -48,6 +49,12 @@ struct ScreenState {
   std::array<std::uint16_t, 640> bandBottom{};
   std::array<std::uint16_t, 480> bandLeft{};
   std::array<std::uint16_t, 480> bandRight{};
+};
+
+// What the preview routines read and write: the output pass's context and the screen.
+struct ScreenContext : vector_out::OutputContext {
+  explicit ScreenContext(const vector_out::OutputContext& out) : vector_out::OutputContext(out) {}
+  ScreenState screen;
 };
 
 }  // namespace preview

@@ -1,6 +1,7 @@
 // Zoom, mouse and screen save: after a page is drawn the left button drags a 4 : 3 rubber band
 // to zoom into, the right button steps back one view, the middle button shows the whole page,
 // F1 saves the view as a PCI file SCREEN.001 to SCREEN.999 and Esc leaves the page.
+
 #include "preview/zoom.h"
 
 #include <algorithm>
@@ -9,7 +10,11 @@
 #include <filesystem>
 #include <string>
 
+#include "core/console.h"
+#include "core/run_options.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
+#include "state/transform_settings.h"
 #include "vector_out/vector_writers.h"
 
 namespace preview {
@@ -37,7 +42,7 @@ const platform::CursorShape kQuestionMark{
      0x0300, 0x0300},
 };
 
-platform::GraphicsScreen& device(app::RunContext& ctx) { return *ctx.screen.device; }
+platform::GraphicsScreen& device(ScreenContext& ctx) { return *ctx.screen.device; }
 
 int sign(int v) { return v >= 0 ? 1 : -1; }
 
@@ -48,7 +53,7 @@ void wait_release(platform::GraphicsScreen& g) {
 }
 
 // A message that waits for a key; the message line is saved before and restored after.
-void pause_with(app::RunContext& ctx, std::string_view text) {
+void pause_with(ScreenContext& ctx, std::string_view text) {
   warning_tone(ctx);
   PIXSAV(ctx);
   show_message(ctx, kWarningEntry, text);
@@ -63,7 +68,7 @@ std::string three_digits(int n) {
 }
 
 // The view as a PCI file SCREEN.nnn in the current folder.
-void save_view(app::RunContext& ctx, const page_out::PageWindow& page) {
+void save_view(ScreenContext& ctx, const page_out::PageWindow& page) {
   auto& s = ctx.screen;
   auto& g = device(ctx);
   g.hide_cursor();
@@ -107,19 +112,19 @@ void save_view(app::RunContext& ctx, const page_out::PageWindow& page) {
 
 }  // namespace
 
-void warning_tone(app::RunContext& ctx) { device(ctx).tone(200, 150); }
+void warning_tone(ScreenContext& ctx) { device(ctx).tone(200, 150); }
 
-void show_message(app::RunContext& ctx, int entry, std::string_view text) {
+void show_message(ScreenContext& ctx, int entry, std::string_view text) {
   auto& s = ctx.screen;
   auto& screen = device(ctx).pixels();
   screen.set_colour(s.colourMap.at(static_cast<std::size_t>(entry)));
   screen.text(0, s.textRows - 1, text);
 }
 
-void MCURS0(app::RunContext& ctx) { device(ctx).define_cursor(kArrow); }
-void MCURS1(app::RunContext& ctx) { device(ctx).define_cursor(kQuestionMark); }
+void MCURS0(ScreenContext& ctx) { device(ctx).define_cursor(kArrow); }
+void MCURS1(ScreenContext& ctx) { device(ctx).define_cursor(kQuestionMark); }
 
-void PIXSAV(app::RunContext& ctx) {
+void PIXSAV(ScreenContext& ctx) {
   auto& s = ctx.screen;
   const auto& screen = device(ctx).pixels();
   for (int row = kMessageTop + 15; row >= kMessageTop; --row)
@@ -128,7 +133,7 @@ void PIXSAV(app::RunContext& ctx) {
           static_cast<std::uint16_t>(screen.pixel(column, row));
 }
 
-void PIXRES(app::RunContext& ctx) {
+void PIXRES(ScreenContext& ctx) {
   auto& s = ctx.screen;
   auto& screen = device(ctx).pixels();
   for (int row = kMessageTop + 15; row >= kMessageTop; --row)
@@ -146,7 +151,7 @@ Corner band_corner(int c0, int r0, int c1, int r1) {
   return {c1, r1};
 }
 
-void RBAND(app::RunContext& ctx, int c0, int r0, int c1, int r1, int q, int p, bool erase) {
+void RBAND(ScreenContext& ctx, int c0, int r0, int c1, int r1, int q, int p, bool erase) {
   if (!erase && c1 == q && r1 == p) return;
   auto& s = ctx.screen;
   auto& screen = device(ctx).pixels();
@@ -195,7 +200,7 @@ void RBAND(app::RunContext& ctx, int c0, int r0, int c1, int r1, int q, int p, b
   });
 }
 
-bool MWND(app::RunContext& ctx, int anchorColumn, int anchorRow, bool& cancelled) {
+bool MWND(ScreenContext& ctx, int anchorColumn, int anchorRow, bool& cancelled) {
   auto& s = ctx.screen;
   auto& g = device(ctx);
   cancelled = false;
@@ -254,7 +259,7 @@ bool MWND(app::RunContext& ctx, int anchorColumn, int anchorRow, bool& cancelled
   return false;
 }
 
-Answer MSUBR(app::RunContext& ctx, const page_out::PageWindow& page) {
+Answer MSUBR(ScreenContext& ctx, const page_out::PageWindow& page) {
   auto& s = ctx.screen;
   auto& g = device(ctx);
   for (;;) {

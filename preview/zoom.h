@@ -4,20 +4,20 @@
 
 #include <cstdint>
 
-#include "app/run_context.h"
 #include "page_out/page_window.h"
+#include "preview/screen_state.h"
 
 namespace preview {
 
 enum class Answer { Leave, Redraw, PageView };
 
 // The loop of mouse and keys on a drawn page: zoom in, back one view, page view, F1, Esc.
-Answer MSUBR(app::RunContext& ctx, const page_out::PageWindow& page);
+Answer MSUBR(ScreenContext& ctx, const page_out::PageWindow& page);
 // One rubber-band selection from the anchor; true when Esc asked to leave the page.
-bool MWND(app::RunContext& ctx, int anchorColumn, int anchorRow, bool& cancelled);
+bool MWND(ScreenContext& ctx, int anchorColumn, int anchorRow, bool& cancelled);
 // Draws the dotted rectangle from the anchor to the new corner after restoring the one to the
 // previous corner; with erase, only restores.
-void RBAND(app::RunContext& ctx, int c0, int r0, int c1, int r1, int q, int p, bool erase);
+void RBAND(ScreenContext& ctx, int c0, int r0, int c1, int r1, int q, int p, bool erase);
 // The 4 : 3 corner for a mouse position, from the anchor.
 struct Corner {
   int column = 0;
@@ -25,14 +25,14 @@ struct Corner {
 };
 Corner band_corner(int c0, int r0, int c1, int r1);
 // Arrow and question-mark mouse cursors.
-void MCURS0(app::RunContext& ctx);
-void MCURS1(app::RunContext& ctx);
+void MCURS0(ScreenContext& ctx);
+void MCURS1(ScreenContext& ctx);
 // Saves and restores the message line (pixel rows 464 to 479).
-void PIXSAV(app::RunContext& ctx);
-void PIXRES(app::RunContext& ctx);
+void PIXSAV(ScreenContext& ctx);
+void PIXRES(ScreenContext& ctx);
 // Writes a message at column 0 of the last text row in the colour of colour map entry `entry`.
-void show_message(app::RunContext& ctx, int entry, std::string_view text);
+void show_message(ScreenContext& ctx, int entry, std::string_view text);
 // The warning tone.
-void warning_tone(app::RunContext& ctx);
+void warning_tone(ScreenContext& ctx);
 
 }  // namespace preview

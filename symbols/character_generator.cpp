@@ -1,12 +1,14 @@
+
 #include "symbols/character_generator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <span>
 
-#include "app/fatal_stop.h"
-#include "pipeline/step_math.h"
+#include "core/fatal_stop.h"
+#include "core/rounding.h"
 #include "pipeline/transform.h"
+#include "state/run_context.h"
 #include "symbols/angles.h"
 #include "symbols/font.h"
 
@@ -14,7 +16,7 @@ namespace symbols {
 namespace {
 
 // The stroke bytes of a code: the count byte first. Codes 480 to 511 name no stored symbol.
-std::span<const std::uint8_t> symbol_record(const app::RunContext& ctx, std::int32_t code) {
+std::span<const std::uint8_t> symbol_record(const state::RunContext& ctx, std::int32_t code) {
   if (code >= 0 && code < kFontCodes) return font_table().at(static_cast<std::size_t>(code));
   const auto index = code - UserSymbolStore::kFirstCode;
   if (index >= 0 && index < UserSymbolStore::kRecords) {
@@ -31,37 +33,37 @@ void NIBBLE(std::int32_t byte, std::int32_t& high, std::int32_t& low) {
   low = static_cast<std::int32_t>(b & 15u);
 }
 
-void CHRVEC(app::RunContext& ctx, std::int32_t pen, float& glyphX, float glyphY) {
+void CHRVEC(state::RunContext& ctx, std::int32_t pen, float& glyphX, float glyphY) {
   const auto& s = ctx.symbols;
   glyphX = glyphX + glyphY * s.slant;
   const float scale = s.height * static_cast<float>(ctx.options.stepsPerInch);
-  const auto dx = pipeline::nearest_steps(glyphX * scale);
-  const auto dy = pipeline::nearest_steps(glyphY * scale);
+  const auto dx = core::nearest_steps(glyphX * scale);
+  const auto dy = core::nearest_steps(glyphY * scale);
   const auto ox = ctx.plot.currentX;
   const auto oy = ctx.plot.currentY;
   std::int32_t x = ox;
   std::int32_t y = oy;
   if (std::fabs(s.angle) < 0.0001f && s.characterRotation == 0) {
-    x = pipeline::saturate_steps(std::int64_t{ox} + dx);
-    y = pipeline::saturate_steps(std::int64_t{oy} + dy);
+    x = core::saturate_steps(std::int64_t{ox} + dx);
+    y = core::saturate_steps(std::int64_t{oy} + dy);
   } else if (dx != 0 || dy != 0) {
     // Squares in 64 bits: offsets of huge symbols would overflow 32. Each square is at most
     // 2^62; their sum can reach 2^63, which only the unsigned range holds.
     const auto sq = static_cast<std::uint64_t>(std::int64_t{dx} * dx) + static_cast<std::uint64_t>(std::int64_t{dy} * dy);
     const float r = std::sqrt(static_cast<float>(sq));
     const float theta = static_cast<float>(s.characterRotation) * kPi / 180.0f + delta_direction(dx, dy) + s.angle;
-    x = pipeline::saturate_steps(std::int64_t{ox} + pipeline::nearest_steps(r * std::cos(theta)));
-    y = pipeline::saturate_steps(std::int64_t{oy} + pipeline::nearest_steps(r * std::sin(theta)));
+    x = core::saturate_steps(std::int64_t{ox} + core::nearest_steps(r * std::cos(theta)));
+    y = core::saturate_steps(std::int64_t{oy} + core::nearest_steps(r * std::sin(theta)));
   }
   pipeline::VECTOR(ctx, pen, y, x);
 }
 
-void SYMVEC(app::RunContext& ctx, std::int32_t code) {
+void SYMVEC(state::RunContext& ctx, std::int32_t code) {
   auto& s = ctx.symbols;
   if (std::fabs(s.height) < 0.001f) {
     ctx.console.new_line();
     ctx.console.new_line("Plotting Symbols... -  Height not defined");
-    app::fail(ctx.console, "Unable to plot symbols", "SYMVEC");
+    core::fail(ctx.console, "Unable to plot symbols", "SYMVEC");
   }
   const auto record = symbol_record(ctx, code);
   const auto stored = record.empty() ? 0 : static_cast<std::int32_t>(static_cast<std::int8_t>(record[0]));
@@ -90,10 +92,10 @@ void SYMVEC(app::RunContext& ctx, std::int32_t code) {
   }
   if (code > 15) {
     const float length = s.height * static_cast<float>(ctx.options.stepsPerInch) * s.spacing;
-    ctx.plot.currentX = pipeline::saturate_steps(std::int64_t{ctx.plot.currentX} +
-                                                 pipeline::nearest_steps(std::cos(s.angle) * length));
-    ctx.plot.currentY = pipeline::saturate_steps(std::int64_t{ctx.plot.currentY} +
-                                                 pipeline::nearest_steps(std::sin(s.angle) * length));
+    ctx.plot.currentX = core::saturate_steps(std::int64_t{ctx.plot.currentX} +
+                                                 core::nearest_steps(std::cos(s.angle) * length));
+    ctx.plot.currentY = core::saturate_steps(std::int64_t{ctx.plot.currentY} +
+                                                 core::nearest_steps(std::sin(s.angle) * length));
   }
 }
 

@@ -1,19 +1,21 @@
 // CIRCLE: full circles and arcs as chords through the vector pipeline. The pen ends where it
 // started; the chord angles accumulate in single precision.
+
 #include "symbols/circles.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "app/fatal_stop.h"
-#include "input/dispatcher.h"
+#include "core/fatal_stop.h"
+#include "core/rounding.h"
 #include "input/framing.h"
+#include "input/listing.h"
 #include "input/numbers.h"
 #include "input/text_fields.h"
-#include "pipeline/step_math.h"
 #include "pipeline/transform.h"
-#include "pipeline/vector_record.h"
+#include "state/run_context.h"
+#include "state/vector_record.h"
 #include "symbols/angles.h"
 #include "symbols/symbol_commands.h"
 
@@ -35,7 +37,7 @@ std::int16_t chords(const std::array<std::int16_t, 10>& table, std::int32_t leve
 }
 
 // One delta group: a delta character and its radix digits.
-Pair read_group(app::RunContext& ctx) {
+Pair read_group(state::RunContext& ctx) {
   const auto v = input::next_value(ctx, "CIRCLE");
   const auto digits = input::DELTAS(ctx, v);
   Pair p;
@@ -45,25 +47,25 @@ Pair read_group(app::RunContext& ctx) {
 }
 
 // The 24-bit form carries a pair as two groups, the first one worth 4096 times the second.
-Pair read_pair(app::RunContext& ctx, bool wide) {
+Pair read_pair(state::RunContext& ctx, bool wide) {
   const Pair first = read_group(ctx);
   if (!wide) return first;
   const Pair second = read_group(ctx);
-  return {pipeline::saturate_steps(std::int64_t{first.x} * 4096 + second.x),
-          pipeline::saturate_steps(std::int64_t{first.y} * 4096 + second.y)};
+  return {core::saturate_steps(std::int64_t{first.x} * 4096 + second.x),
+          core::saturate_steps(std::int64_t{first.y} * 4096 + second.y)};
 }
 
 std::int32_t radius(std::int32_t dx, std::int32_t dy) {
   // Each square is at most 2^62; their sum can reach 2^63, which only the unsigned range holds.
   const auto sq = static_cast<std::uint64_t>(std::int64_t{dx} * dx) + static_cast<std::uint64_t>(std::int64_t{dy} * dy);
-  return pipeline::nearest_steps(std::sqrt(static_cast<float>(sq)));
+  return core::nearest_steps(std::sqrt(static_cast<float>(sq)));
 }
 
 Point offset(Point p, std::int32_t dx, std::int32_t dy) {
-  return {pipeline::saturate_steps(std::int64_t{p.x} + dx), pipeline::saturate_steps(std::int64_t{p.y} + dy)};
+  return {core::saturate_steps(std::int64_t{p.x} + dx), core::saturate_steps(std::int64_t{p.y} + dy)};
 }
 
-void list_centre(app::RunContext& ctx, Point c, std::int32_t r) {
+void list_centre(state::RunContext& ctx, Point c, std::int32_t r) {
   if (!ctx.options.listOnly) return;
   ctx.console.append(", M= " + input::integer_field(c.x, 8) + input::integer_field(c.y, 8) +
                      ", R= " + input::integer_field(r, 8));
@@ -91,16 +93,16 @@ float end_angle(std::int32_t ex, std::int32_t ey) {
 
 // The chord end at angle theta, truncated toward zero.
 Point on_circle(Point c, std::int32_t r, float theta) {
-  return {pipeline::truncate_steps(static_cast<double>(std::cos(theta)) * r + c.x),
-          pipeline::truncate_steps(static_cast<double>(std::sin(theta)) * r + c.y)};
+  return {core::truncate_steps(static_cast<double>(std::cos(theta)) * r + c.x),
+          core::truncate_steps(static_cast<double>(std::sin(theta)) * r + c.y)};
 }
 
-void draw_to(app::RunContext& ctx, Point p) { pipeline::VECTOR(ctx, pipeline::code::kDraw, p.y, p.x); }
-void move_to(app::RunContext& ctx, Point p) { pipeline::VECTOR(ctx, pipeline::code::kMove, p.y, p.x); }
+void draw_to(state::RunContext& ctx, Point p) { pipeline::VECTOR(ctx, pipeline::code::kDraw, p.y, p.x); }
+void move_to(state::RunContext& ctx, Point p) { pipeline::VECTOR(ctx, pipeline::code::kMove, p.y, p.x); }
 
 }  // namespace
 
-void CIRCLE(app::RunContext& ctx) {
+void CIRCLE(state::RunContext& ctx) {
   const bool listing = ctx.options.listOnly;
   if (listing) input::listing_line(ctx, "CIRCLE");
   const auto t = input::next_value(ctx, "CIRCLE");
@@ -108,7 +110,7 @@ void CIRCLE(app::RunContext& ctx) {
     ctx.console.new_line();
     ctx.console.new_line("CIRCLE: Wrong circle/arc type");
     input::POSMSG(ctx, ctx.message.position(), "*");
-    app::stop("CIRCLE");
+    core::stop("CIRCLE");
   }
   const bool counterClockwise = (t & 1) != 0;
   const bool forceDashes = (t & 2) == 0;
@@ -131,7 +133,7 @@ void CIRCLE(app::RunContext& ctx) {
   if (forceDashes) ctx.dash.enabled = dashesBefore;
 }
 
-void DRWCIR(app::RunContext& ctx, std::int32_t centreX, std::int32_t centreY) {
+void DRWCIR(state::RunContext& ctx, std::int32_t centreX, std::int32_t centreY) {
   const Point s{ctx.plot.currentX, ctx.plot.currentY};
   const Point c = offset(s, centreX, centreY);
   const auto r = radius(centreX, centreY);
@@ -148,7 +150,7 @@ void DRWCIR(app::RunContext& ctx, std::int32_t centreX, std::int32_t centreY) {
   move_to(ctx, s);
 }
 
-void DRWARC(app::RunContext& ctx, std::int32_t centreX, std::int32_t centreY, std::int32_t endX, std::int32_t endY,
+void DRWARC(state::RunContext& ctx, std::int32_t centreX, std::int32_t centreY, std::int32_t endX, std::int32_t endY,
             bool counterClockwise) {
   const Point s{ctx.plot.currentX, ctx.plot.currentY};
   const Point c = offset(s, centreX, centreY);

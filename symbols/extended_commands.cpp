@@ -1,16 +1,18 @@
 // EXTENDED CHARACTER: symbols from the five symbol sets, operator messages, symbol set
 // selection, user symbols, mirror, window and rotation, and the 951 and RVI commands that
 // can only be skipped.
+
 #include "symbols/extended_commands.h"
 
 #include <array>
 #include <string>
 
-#include "app/fatal_stop.h"
-#include "input/dispatcher.h"
+#include "core/fatal_stop.h"
 #include "input/framing.h"
+#include "input/listing.h"
 #include "input/numbers.h"
 #include "input/text_fields.h"
+#include "state/run_context.h"
 #include "symbols/character_generator.h"
 #include "symbols/symbol_commands.h"
 #include "symbols/window.h"
@@ -58,30 +60,30 @@ constexpr std::array<SkippedCommand, 29> kSkipTable{{
 }};
 
 // A blank line, the message, the position report and "STOP [routine]".
-[[noreturn]] void refuse(app::RunContext& ctx, std::string_view message, std::int32_t at, std::string_view marker,
+[[noreturn]] void refuse(state::RunContext& ctx, std::string_view message, std::int32_t at, std::string_view marker,
                          std::string_view routine = "ECOMND") {
   ctx.console.new_line();
   ctx.console.new_line(message);
   input::POSMSG(ctx, at, marker);
-  app::stop(routine);
+  core::stop(routine);
 }
 
-[[noreturn]] void refuse_here(app::RunContext& ctx, std::string_view message) {
+[[noreturn]] void refuse_here(state::RunContext& ctx, std::string_view message) {
   refuse(ctx, message, ctx.message.position(), "*");
 }
 
 // The same for a message of two lines.
-[[noreturn]] void refuse_here(app::RunContext& ctx, std::string_view first, std::string_view second) {
+[[noreturn]] void refuse_here(state::RunContext& ctx, std::string_view first, std::string_view second) {
   ctx.console.new_line();
   ctx.console.new_line(first);
   ctx.console.new_line(second);
   input::POSMSG(ctx, ctx.message.position(), "*");
-  app::stop("ECOMND");
+  core::stop("ECOMND");
 }
 
 // The title of a sub-command shown in every run: appended to the listing line, or a line of
 // its own outside the listing.
-void title(app::RunContext& ctx, std::int32_t at, std::string_view name) {
+void title(state::RunContext& ctx, std::int32_t at, std::string_view name) {
   if (ctx.options.listOnly) {
     ctx.console.append(name);
   } else {
@@ -89,13 +91,13 @@ void title(app::RunContext& ctx, std::int32_t at, std::string_view name) {
   }
 }
 
-void list(app::RunContext& ctx, std::string_view text) {
+void list(state::RunContext& ctx, std::string_view text) {
   if (ctx.options.listOnly) ctx.console.append(text);
 }
 
-std::string hex(app::RunContext& ctx, std::int32_t v) { return input::DEZHX2(ctx.console, v) + "h"; }
+std::string hex(state::RunContext& ctx, std::int32_t v) { return input::DEZHX2(ctx.console, v) + "h"; }
 
-void selected_set_symbol(app::RunContext& ctx, std::int32_t row) {
+void selected_set_symbol(state::RunContext& ctx, std::int32_t row) {
   const auto line = input::next_value(ctx, "ECOMND");
   if (line > 15) {
     refuse_here(ctx, "EXTENDED CHARACTER - Plotting Symbols from Selected Symbol Set:", "Wrong character line");
@@ -104,7 +106,7 @@ void selected_set_symbol(app::RunContext& ctx, std::int32_t row) {
   SYMVEC(ctx, ctx.symbols.symbolSet * kSymbolsPerSet + row * 16 + line);
 }
 
-void operator_message(app::RunContext& ctx, std::int32_t at, bool pause) {
+void operator_message(state::RunContext& ctx, std::int32_t at, bool pause) {
   title(ctx, at, pause ? " - Operator Message With Pause" : " - Operator Message");
   const auto n = input::next_value(ctx, "ECOMND");
   if (n > kOperatorMessageLength) {
@@ -121,13 +123,13 @@ void operator_message(app::RunContext& ctx, std::int32_t at, bool pause) {
   ctx.console.append("'");
 }
 
-void select_symbol_set(app::RunContext& ctx, std::int32_t code) {
+void select_symbol_set(state::RunContext& ctx, std::int32_t code) {
   ctx.symbols.symbolSet = code - 8;
   ctx.symbols.plotterFont = 0;
   list(ctx, " - Select Symbol Set " + input::integer_field(ctx.symbols.symbolSet, 3));
 }
 
-void user_defined_symbol(app::RunContext& ctx) {
+void user_defined_symbol(state::RunContext& ctx) {
   list(ctx, " - User-Defined Symbol");
   if (ctx.symbols.symbolSet < kFirstUserSet) {
     refuse_here(ctx, "EXTENDED CHARACTER - User-Defined Symbol: Current set not User Symbol Set");
@@ -139,7 +141,7 @@ void user_defined_symbol(app::RunContext& ctx) {
   DEFSYM(ctx, ctx.symbols.symbolSet * kSymbolsPerSet + row * 16 + line);
 }
 
-void erase_user_symbol_set(app::RunContext& ctx) {
+void erase_user_symbol_set(state::RunContext& ctx) {
   list(ctx, " - Erase User Symbol Set");
   if (ctx.symbols.symbolSet < kFirstUserSet) {
     refuse_here(ctx, "EXTENDED CHARACTER - Erase User Symbol Set: Current set not User Symbol Set");
@@ -147,7 +149,7 @@ void erase_user_symbol_set(app::RunContext& ctx) {
   UERASE(ctx);
 }
 
-void any_set_symbol(app::RunContext& ctx) {
+void any_set_symbol(state::RunContext& ctx) {
   const auto b1 = input::next_value(ctx, "ECOMND");
   if (b1 > 31) refuse_here(ctx, "EXTENDED CHARACTER - Plotting Symbols From Any Symbol Set: Wrong value byte 1");
   const auto b2 = input::next_value(ctx, "ECOMND");
@@ -157,7 +159,7 @@ void any_set_symbol(app::RunContext& ctx) {
   SYMVEC(ctx, code);
 }
 
-void mirror(app::RunContext& ctx, std::int32_t at) {
+void mirror(state::RunContext& ctx, std::int32_t at) {
   title(ctx, at, " - Mirror");
   const auto m = input::next_value(ctx, "ECOMND");
   if (m > 3) refuse_here(ctx, "EXTENDED CHARACTER - Mirror: Wrong type");
@@ -167,7 +169,7 @@ void mirror(app::RunContext& ctx, std::int32_t at) {
   t.mirrorY = ((m & 2) != 0) != t.defaultMirrorY;
 }
 
-void rotation(app::RunContext& ctx, std::int32_t at) {
+void rotation(state::RunContext& ctx, std::int32_t at) {
   title(ctx, at, " - Rotation");
   const auto hi = input::next_value(ctx, "ECOMND");
   const auto lo = input::next_value(ctx, "ECOMND");
@@ -177,7 +179,7 @@ void rotation(app::RunContext& ctx, std::int32_t at) {
   ctx.transform.plotRotation = degrees;
 }
 
-void raster_command(app::RunContext& ctx, std::int32_t at, std::int32_t code, bool electrostatic) {
+void raster_command(state::RunContext& ctx, std::int32_t at, std::int32_t code, bool electrostatic) {
   if (!ctx.options.ignoreRaster) {
     refuse(ctx, electrostatic ? "File contains 951 electrostatic code" : "File contains RVI code", at, " ");
   }
@@ -192,7 +194,7 @@ SkippedCommand skipped_command(std::int32_t code) {
   return kSkipTable.at(static_cast<std::size_t>(code - 16));
 }
 
-void ECOMND(app::RunContext& ctx) {
+void ECOMND(state::RunContext& ctx) {
   const auto at = ctx.message.position();
   if (ctx.options.listOnly) input::listing_line(ctx, "EXTENDED CHARACTER");
   const auto code = input::next_value(ctx, "ECOMND");
@@ -212,11 +214,11 @@ void ECOMND(app::RunContext& ctx) {
       ctx.console.new_line();
       ctx.console.new_line("EXTENDED CHARACTER command not recognized: " + hex(ctx, code));
       input::POSMSG(ctx, ctx.message.position(), "*");
-      app::stop("ECOMND");
+      core::stop("ECOMND");
   }
 }
 
-void DEFSYM(app::RunContext& ctx, std::int32_t code) {
+void DEFSYM(state::RunContext& ctx, std::int32_t code) {
   const auto n = input::next_value(ctx, "DEFSYM");
   // A record holds 510 stroke bytes, but its count is a signed byte.
   if (n > kMaxUserStrokes) {
@@ -234,20 +236,20 @@ void DEFSYM(app::RunContext& ctx, std::int32_t code) {
   list(ctx, ": " + input::integer_field(code, 3));
 }
 
-void UERASE(app::RunContext& ctx) {
+void UERASE(state::RunContext& ctx) {
   const auto first = ctx.symbols.symbolSet * kSymbolsPerSet;
   for (std::int32_t code = first; code < first + kSymbolsPerSet; ++code) {
     ctx.userSymbols.records.at(static_cast<std::size_t>(code - UserSymbolStore::kFirstCode)).at(0) = 0;
   }
 }
 
-void IGNRAS(app::RunContext& ctx, std::int32_t code) {
+void IGNRAS(state::RunContext& ctx, std::int32_t code) {
   const auto entry = skipped_command(code);
   ctx.console.append(input::integer_field(code, 3) + ", " + std::string(entry.name) + ", skipping " +
                      input::integer_field(entry.skip, 3) + " byte(s)");
   if (entry.skip >= kUnskippable) {
     ctx.console.new_line();
-    app::fail(ctx.console, "Unable to skip command", "IGNRAS");
+    core::fail(ctx.console, "Unable to skip command", "IGNRAS");
   }
   for (std::int32_t k = 0; k < entry.skip; ++k) input::next_value(ctx, "IGNRAS");
 }

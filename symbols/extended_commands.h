@@ -5,16 +5,19 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/run_context.h"
+
+namespace state {
+struct RunContext;
+}
 
 namespace symbols {
 
 // Reads one user symbol definition into the store (codes 288 to 479).
-void DEFSYM(app::RunContext& ctx, std::int32_t code);
+void DEFSYM(state::RunContext& ctx, std::int32_t code);
 // Empties the 96 user symbols of the current symbol set.
-void UERASE(app::RunContext& ctx);
+void UERASE(state::RunContext& ctx);
 // Reports and skips one 951 or RVI command.
-void IGNRAS(app::RunContext& ctx, std::int32_t code);
+void IGNRAS(state::RunContext& ctx, std::int32_t code);
 
 struct SkippedCommand {
   std::string_view name;

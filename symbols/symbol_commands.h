@@ -4,15 +4,18 @@
 
 #include <cstdint>
 
-#include "app/run_context.h"
+
+namespace state {
+struct RunContext;
+}
 
 namespace symbols {
 
-void SYMSTR(app::RunContext& ctx);
-void CSCALE(app::RunContext& ctx);
-void PSCALE(app::RunContext& ctx);
-void SYMCHR(app::RunContext& ctx, std::int32_t code);
-void CIRCLE(app::RunContext& ctx);
-void ECOMND(app::RunContext& ctx);
+void SYMSTR(state::RunContext& ctx);
+void CSCALE(state::RunContext& ctx);
+void PSCALE(state::RunContext& ctx);
+void SYMCHR(state::RunContext& ctx, std::int32_t code);
+void CIRCLE(state::RunContext& ctx);
+void ECOMND(state::RunContext& ctx);
 
 }  // namespace symbols

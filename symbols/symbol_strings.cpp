@@ -3,11 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "app/fatal_stop.h"
-#include "input/dispatcher.h"
+#include "core/fatal_stop.h"
 #include "input/framing.h"
+#include "input/listing.h"
 #include "input/numbers.h"
 #include "input/text_fields.h"
+#include "state/run_context.h"
 #include "symbols/angles.h"
 #include "symbols/character_generator.h"
 #include "symbols/symbol_commands.h"
@@ -22,7 +23,7 @@ struct Delta {
   std::int32_t at = 0;  // file position of the delta character
 };
 
-Delta read_delta(app::RunContext& ctx) {
+Delta read_delta(state::RunContext& ctx) {
   Delta d;
   d.at = ctx.message.position() + 1;
   std::int32_t ny = 0, nx = 0;
@@ -32,12 +33,12 @@ Delta read_delta(app::RunContext& ctx) {
 
 // A message, the position report for `at` and the stop line; every message here follows a
 // blank line.
-[[noreturn]] void refuse(app::RunContext& ctx, std::string_view message, std::int32_t at, std::string_view marker,
+[[noreturn]] void refuse(state::RunContext& ctx, std::string_view message, std::int32_t at, std::string_view marker,
                          std::string_view routine) {
   ctx.console.new_line();
   ctx.console.new_line(message);
   input::POSMSG(ctx, at, marker);
-  app::stop(routine);
+  core::stop(routine);
 }
 
 std::string real(float v) { return input::fixed_field(v, 8, 3); }
@@ -51,7 +52,7 @@ float height_of(std::int32_t x, std::int32_t y, float angle, std::int32_t stepsP
 
 }  // namespace
 
-void SYMSTR(app::RunContext& ctx) {
+void SYMSTR(state::RunContext& ctx) {
   const bool listing = ctx.options.listOnly;
   if (listing) input::listing_line(ctx, "SYMBOL STRING COUNT");
   const auto n = input::next_value(ctx, "SYMSTR");
@@ -72,7 +73,7 @@ void SYMSTR(app::RunContext& ctx) {
   for (const std::uint8_t c : text) SYMVEC(ctx, c >= 16 ? c - 16 : c);
 }
 
-void CSCALE(app::RunContext& ctx) {
+void CSCALE(state::RunContext& ctx) {
   if (ctx.options.listOnly) input::listing_line(ctx, "CONTROLLER SYMBOL SCALING");
   if (ctx.symbols.plotterFont != 0) {
     refuse(ctx, "CONTROLLER SYMBOL SCALING: Plotter font selected - no scaling possible", ctx.message.position(), "*",
@@ -89,7 +90,7 @@ void CSCALE(app::RunContext& ctx) {
   if (ctx.options.listOnly) ctx.console.append(": Height=" + real(s.height) + ", Angle=" + real(s.angle));
 }
 
-void PSCALE(app::RunContext& ctx) {
+void PSCALE(state::RunContext& ctx) {
   if (ctx.symbols.plotterFont == 0) {
     refuse(ctx, "PLOTTER SYMBOL SCALING: Controller font selected - no scaling possible", ctx.message.position(), "*",
            "PSCALE");
@@ -106,7 +107,7 @@ void PSCALE(app::RunContext& ctx) {
   }
 }
 
-void SYMCHR(app::RunContext& ctx, std::int32_t code) {
+void SYMCHR(state::RunContext& ctx, std::int32_t code) {
   const bool listing = ctx.options.listOnly;
   if (listing) ctx.console.append(" - SYMBOL CHARACTERISTICS");
   auto& s = ctx.symbols;

@@ -2,23 +2,24 @@
 // every move by the transform.
 #include "symbols/window.h"
 
-#include "app/fatal_stop.h"
+#include "core/fatal_stop.h"
 #include "input/framing.h"
 #include "input/text_fields.h"
+#include "state/run_context.h"
 
 namespace symbols {
 namespace {
 
-[[noreturn]] void refuse(app::RunContext& ctx, std::string_view message) {
+[[noreturn]] void refuse(state::RunContext& ctx, std::string_view message) {
   ctx.console.new_line();
   ctx.console.new_line(message);
   input::POSMSG(ctx, ctx.message.position(), "*");
-  app::stop("WINDOW");
+  core::stop("WINDOW");
 }
 
 }  // namespace
 
-void WINDOW(app::RunContext& ctx) {
+void WINDOW(state::RunContext& ctx) {
   const bool listing = ctx.options.listOnly;
   auto& c = ctx.console;
   auto& w = ctx.window;

@@ -1,10 +1,13 @@
 // The Window sub-command of EXTENDED CHARACTER: marks the current position as a window corner.
 #pragma once
 
-#include "app/run_context.h"
+
+namespace state {
+struct RunContext;
+}
 
 namespace symbols {
 
-void WINDOW(app::RunContext& ctx);
+void WINDOW(state::RunContext& ctx);
 
 }  // namespace symbols

@@ -6,6 +6,9 @@
 #   TAVO_COMPARE_FORMATS="PS PCL5+"  only these formats
 #   TAVO_COMPARE_ENV="TAVO_THREADS=1 TAVO_THREADS=7"  each word is run as its own variant for
 #                            the new binary (the old one always runs without it)
+#   TAVO_COMPARE_JOBS=<n>    plots compared at once (default 4)
+# Corpus plots that the old binary cannot convert to PostScript within 3 seconds are left out:
+# they are the input bombs, whose limits are tested elsewhere.
 # Exit status 0 when everything is identical.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -57,7 +60,12 @@ xon = 'F' if h[0] & 4 else 'T'
 open(sys.argv[2], 'w').write(f"corpus\n{syncs}\n{h[1] & 0x7f}\n{h[2] & 0x1f}\n{checksum}\n{xon}\n")
 open(sys.argv[3], 'wb').write(data[3:])
 EOF
-    add_plot "$work/body" "$work/cfg"
+    mkdir -p "$work/probe"
+    cp "$work/body" "$work/probe/in.pci"
+    cp "$work/cfg" "$work/probe/TAVO.CFG"
+    if (cd "$work/probe" && ulimit -f 100000 && timeout 3 "$old" in.pci /FMT=PS /FILE=o /OPEN < /dev/null > /dev/null 2>&1); [ $? -le 1 ]; then
+      add_plot "$work/body" "$work/cfg"
+    fi
   done
 fi
 
@@ -73,7 +81,8 @@ run() {
     cd "$dir" || exit
     # shellcheck disable=SC2086
     env TAVO_SCREEN=memory TAVO_EVENTS="$events" TAVO_CAPTURE=capture $envs \
-      timeout 120 "$bin" in.pci /FMT="$fmt" /FILE=o /OPEN $sw < /dev/null > console 2>&1
+      ulimit -f 1000000
+      timeout 60 "$bin" in.pci /FMT="$fmt" /FILE=o /OPEN $sw < /dev/null > console 2>&1
     echo "exit $?" >> console
   )
   # The date is the only text allowed to differ.
@@ -82,11 +91,14 @@ run() {
   if [ -e "$dir/o" ]; then mv "$dir/o" "$out/"; fi
 }
 
-total=0
-diffs=0
 extra_env=(${TAVO_COMPARE_ENV:-""})
 [ ${#extra_env[@]} -eq 0 ] && extra_env=("")
-for d in "${plots[@]}"; do
+
+# compare_plot <folder>: every format and variant of one plot; counts and differences into
+# the folder's result file.
+compare_plot() {
+  local d=$1 total=0 diffs=0
+  : > "$d/differences"
   for fmt in $formats; do
     for v in "${!variants[@]}"; do
       run "$old" "$d" "old-$fmt-$v" "$fmt" "${variants[$v]}"
@@ -95,14 +107,33 @@ for d in "${plots[@]}"; do
         total=$((total + 1))
         if ! diff -r -q "$d/old-$fmt-$v" "$d/new-$fmt-$v-$e" > /dev/null; then
           diffs=$((diffs + 1))
-          echo "DIFFERS: $(basename "$d") /FMT=$fmt ${variants[$v]} ${extra_env[$e]}"
-          diff -r -q "$d/old-$fmt-$v" "$d/new-$fmt-$v-$e" | head -5
+          {
+            echo "DIFFERS: $(basename "$d") /FMT=$fmt ${variants[$v]} ${extra_env[$e]}"
+            diff -r -q "$d/old-$fmt-$v" "$d/new-$fmt-$v-$e" | head -5
+          } >> "$d/differences"
         fi
         rm -rf "$d/new-$fmt-$v-$e"
       done
       rm -rf "$d/old-$fmt-$v"
     done
   done
+  echo "$total $diffs" > "$d/result"
+}
+
+jobs=${TAVO_COMPARE_JOBS:-4}
+for d in "${plots[@]}"; do
+  while [ "$(jobs -r | wc -l)" -ge "$jobs" ]; do wait -n; done
+  compare_plot "$d" &
+done
+wait
+
+total=0
+diffs=0
+for d in "${plots[@]}"; do
+  read -r t n < "$d/result"
+  total=$((total + t))
+  diffs=$((diffs + n))
+  cat "$d/differences"
 done
 echo "$total runs compared over ${#plots[@]} plots, $diffs differ"
 [ "$diffs" -eq 0 ]

@@ -1,6 +1,6 @@
 #include "vector_out/byte_sink.h"
 
-#include "app/fatal_stop.h"
+#include "core/fatal_stop.h"
 
 namespace vector_out {
 
@@ -16,6 +16,10 @@ ByteSink& ByteSink::write(std::span<const std::uint8_t> bytes) {
   return *this;
 }
 
+void ByteSink::flush() {
+  if (!out_.flush()) failed();
+}
+
 void ByteSink::close() {
   if (!out_.close()) failed();
 }
@@ -27,7 +31,7 @@ void ByteSink::failed() {
     handler_();
     return;
   }
-  app::fail(console_, "Write error output file", routine_);
+  core::fail(console_, "Write error output file", routine_);
 }
 
 }  // namespace vector_out

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/console.h"
+#include "core/console.h"
 #include "platform/files.h"
 #include "vector_out/number_text.h"
 
@@ -16,7 +16,7 @@ namespace vector_out {
 
 class ByteSink {
  public:
-  ByteSink(platform::OutputFile& out, app::Console& console, std::string_view routine)
+  ByteSink(platform::OutputFile& out, core::Console& console, std::string_view routine)
       : out_(out), console_(console), routine_(routine) {}
 
   ByteSink& put(std::uint8_t byte) {
@@ -47,6 +47,8 @@ class ByteSink {
     return *this;
   }
 
+  // Writes out what is buffered, so that a failed write is reported by this routine.
+  void flush();
   // Flushes and closes the output.
   void close();
 
@@ -62,7 +64,7 @@ class ByteSink {
   void failed();
 
   platform::OutputFile& out_;
-  app::Console& console_;
+  core::Console& console_;
   std::string_view routine_;
   std::function<void()> handler_;
   bool reported_ = false;

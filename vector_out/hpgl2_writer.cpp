@@ -2,19 +2,22 @@
 // drawing, its lower left corner at the plotter origin, one stream without separators.
 #include <string_view>
 
-#include "app/run_options.h"
+#include "core/console.h"
+#include "core/rounding.h"
+#include "core/run_options.h"
+#include "state/transform_settings.h"
 #include "vector_out/byte_sink.h"
 #include "vector_out/number_text.h"
 #include "vector_out/record_reader.h"
-#include "vector_out/rounding.h"
+#include "vector_out/units.h"
 #include "vector_out/vector_writers.h"
 
 namespace vector_out {
 
-void CCHPG2(app::RunContext& ctx, std::int32_t records) {
+void CCHPG2(OutputContext& ctx) {
   constexpr std::string_view kRoutine = "CCHP2";
   ByteSink sink(ctx.output, ctx.console, kRoutine);
-  RecordReader reader(ctx, kRoutine, records);
+  RecordReader reader(ctx, kRoutine);
   const auto& o = ctx.options;
   const auto& e = ctx.drawnExtents;
   const float f = units_per_step(40.0f, o.stepsPerInch);
@@ -25,23 +28,23 @@ void CCHPG2(app::RunContext& ctx, std::int32_t records) {
     sink.coordinates(command, x, y);
   };
 
-  point("PS", nearest(offset(e.xmax, e.xmin) * fx), nearest(offset(e.ymax, e.ymin) * fy));
-  const std::int32_t x0 = nearest(offset(0, e.xmin) * fx);
-  const std::int32_t y0 = nearest(offset(0, e.ymin) * fy);
+  point("PS", core::nearest_steps(offset(e.xmax, e.xmin) * fx), core::nearest_steps(offset(e.ymax, e.ymin) * fy));
+  const std::int32_t x0 = core::nearest_steps(offset(0, e.xmin) * fx);
+  const std::int32_t y0 = core::nearest_steps(offset(0, e.ymin) * fy);
   point("PU", x0, y0);
 
   pipeline::VectorRecord r;
   while (reader.next(r)) {
     if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
-      sink.write("SP").decimal(app::output_pen(o, r.code - pipeline::code::kPenBase));
+      sink.write("SP").decimal(core::output_pen(o, r.code - pipeline::code::kPenBase));
     } else if (r.code == pipeline::code::kAddressBase + 1) {
       continue;
     } else if (r.code > pipeline::code::kAddressBase + 1) {
       sink.write("PG;");
       point("PU", x0, y0);
     } else if (r.code == pipeline::code::kDraw || r.code == pipeline::code::kMove) {
-      point(r.code == pipeline::code::kDraw ? "PD" : "PU", nearest(offset(r.x, e.xmin) * fx),
-            nearest(offset(r.y, e.ymin) * fy));
+      point(r.code == pipeline::code::kDraw ? "PD" : "PU", core::nearest_steps(offset(r.x, e.xmin) * fx),
+            core::nearest_steps(offset(r.y, e.ymin) * fy));
     }
   }
   sink.put(';');

@@ -4,12 +4,15 @@
 #include <string>
 #include <string_view>
 
-#include "app/run_options.h"
-#include "pipeline/transform.h"
+#include "core/console.h"
+#include "core/rounding.h"
+#include "core/run_options.h"
+#include "pipeline/clip.h"
+#include "state/transform_settings.h"
 #include "vector_out/byte_sink.h"
 #include "vector_out/number_text.h"
 #include "vector_out/record_reader.h"
-#include "vector_out/rounding.h"
+#include "vector_out/units.h"
 #include "vector_out/vector_writers.h"
 
 namespace vector_out {
@@ -38,15 +41,15 @@ constexpr std::array kPapers{
 
 class HpglWriter {
  public:
-  explicit HpglWriter(app::RunContext& ctx, std::int32_t records)
-      : ctx_(ctx), sink_(ctx.output, ctx.console, kRoutine), reader_(ctx, kRoutine, records) {}
+  explicit HpglWriter(OutputContext& ctx)
+      : ctx_(ctx), sink_(ctx.output, ctx.console, kRoutine), reader_(ctx, kRoutine) {}
 
   void run() {
     const auto& o = ctx_.options;
     const auto& e = ctx_.drawnExtents;
     f_ = units_per_step(40.0f, o.stepsPerInch);
-    const std::int32_t w = nearest(offset(e.xmax, e.xmin) * f_ * o.scaleX);
-    const std::int32_t h = nearest(offset(e.ymax, e.ymin) * f_ * o.scaleY);
+    const std::int32_t w = core::nearest_steps(offset(e.xmax, e.xmin) * f_ * o.scaleX);
+    const std::int32_t h = core::nearest_steps(offset(e.ymax, e.ymin) * f_ * o.scaleY);
 
     Paper paper{};
     bool found = false;
@@ -61,7 +64,7 @@ class HpglWriter {
       ctx_.console.new_line(paper.label);
     } else {
       frames_ = w / kFrameLength + 1;
-      paper = Paper{"", 0, 0, clamp32(23184 - std::int64_t{kFrameLength} * frames_), -15580, 23184, 15580};
+      paper = Paper{"", 0, 0, core::saturate_steps(23184 - std::int64_t{kFrameLength} * frames_), -15580, 23184, 15580};
       ctx_.console.new_line("36in. long axis," + std::string(I10STR(frames_)) + " frames");
     }
     if (h > 32360) ctx_.console.new_line("Plot will be clipped in Y");
@@ -72,8 +75,8 @@ class HpglWriter {
     sink_.decimal(paper.p2x).put(',').decimal(paper.p2y).put('\n');
 
     // The start point: the lower left corner P1 plus the scaled offset of the plot origin.
-    x0_ = clamp32(std::int64_t{p1x_} + nearest(offset(0, e.xmin) * f_ * o.scaleX));
-    y0_ = clamp32(std::int64_t{p1y_} + nearest(offset(0, e.ymin) * f_ * o.scaleY));
+    x0_ = core::saturate_steps(std::int64_t{p1x_} + core::nearest_steps(offset(0, e.xmin) * f_ * o.scaleX));
+    y0_ = core::saturate_steps(std::int64_t{p1y_} + core::nearest_steps(offset(0, e.ymin) * f_ * o.scaleY));
     point("PU", x0_, y0_);
 
     if (found) {
@@ -96,7 +99,7 @@ class HpglWriter {
   // Pen selections and plot breaks, the same in both modes; false for other records.
   bool control(const pipeline::VectorRecord& r) {
     if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
-      sink_.write("\nSP").decimal(app::output_pen(ctx_.options, r.code - pipeline::code::kPenBase));
+      sink_.write("\nSP").decimal(core::output_pen(ctx_.options, r.code - pipeline::code::kPenBase));
       return true;
     }
     if (r.code == pipeline::code::kAddressBase + 1) return true;
@@ -109,10 +112,10 @@ class HpglWriter {
   }
 
   std::int32_t scaled_x(std::int32_t x) const {
-    return nearest(offset(x, ctx_.drawnExtents.xmin) * f_ * ctx_.options.scaleX);
+    return core::nearest_steps(offset(x, ctx_.drawnExtents.xmin) * f_ * ctx_.options.scaleX);
   }
   std::int32_t scaled_y(std::int32_t y) const {
-    return nearest(offset(y, ctx_.drawnExtents.ymin) * f_ * ctx_.options.scaleY);
+    return core::nearest_steps(offset(y, ctx_.drawnExtents.ymin) * f_ * ctx_.options.scaleY);
   }
 
   void single_pass() {
@@ -120,15 +123,15 @@ class HpglWriter {
     while (reader_.next(r)) {
       if (control(r)) continue;
       if (r.code != pipeline::code::kDraw && r.code != pipeline::code::kMove) continue;
-      const std::int32_t x = clamp32(std::int64_t{scaled_x(r.x)} + p1x_);
-      const std::int32_t y = clamp32(std::int64_t{scaled_y(r.y)} + p1y_);
+      const std::int32_t x = core::saturate_steps(std::int64_t{scaled_x(r.x)} + p1x_);
+      const std::int32_t y = core::saturate_steps(std::int64_t{scaled_y(r.y)} + p1y_);
       point(r.code == pipeline::code::kDraw ? "\nPD" : "\nPU", x, y);
     }
   }
 
   void frame(std::int32_t w, std::int32_t k) {
-    const std::int32_t xlow = clamp32(std::int64_t{w} - std::int64_t{kFrameLength} * k);
-    const std::int32_t xhigh = clamp32(std::int64_t{w} - std::int64_t{kFrameLength} * (k - 1));
+    const std::int32_t xlow = core::saturate_steps(std::int64_t{w} - std::int64_t{kFrameLength} * k);
+    const std::int32_t xhigh = core::saturate_steps(std::int64_t{w} - std::int64_t{kFrameLength} * (k - 1));
     const std::int64_t xshift = 23784 - std::int64_t{kFrameLength} * frames_;
     std::int32_t px = xlow;
     std::int32_t py = -15580;
@@ -137,14 +140,14 @@ class HpglWriter {
     while (reader_.next(r)) {
       if (control(r)) continue;
       const std::int32_t x = scaled_x(r.x);
-      const std::int32_t y = clamp32(std::int64_t{scaled_y(r.y)} - 16180);
+      const std::int32_t y = core::saturate_steps(std::int64_t{scaled_y(r.y)} - 16180);
       const auto c = pipeline::CLIP(px, py, x, y, xlow, -16180, xhigh, 16180);
       if (c.inside || c.visible) {
         if (pipeline::MODE(xhigh, xlow, px) != 0 || pipeline::MODE(15580, -15580, py) != 0) {
-          point("\nPU", clamp32(c.x1 + xshift), c.y1);
+          point("\nPU", core::saturate_steps(c.x1 + xshift), c.y1);
         }
         if (r.code == pipeline::code::kDraw || r.code == pipeline::code::kMove) {
-          point(r.code == pipeline::code::kDraw ? "\nPD" : "\nPU", clamp32(c.x2 + xshift), c.y2);
+          point(r.code == pipeline::code::kDraw ? "\nPD" : "\nPU", core::saturate_steps(c.x2 + xshift), c.y2);
         }
       }
       px = x;
@@ -152,7 +155,7 @@ class HpglWriter {
     }
   }
 
-  app::RunContext& ctx_;
+  OutputContext& ctx_;
   ByteSink sink_;
   RecordReader reader_;
   float f_ = 0.5f;
@@ -163,6 +166,6 @@ class HpglWriter {
 
 }  // namespace
 
-void CCHPGL(app::RunContext& ctx, std::int32_t records) { HpglWriter(ctx, records).run(); }
+void CCHPGL(OutputContext& ctx) { HpglWriter(ctx).run(); }
 
 }  // namespace vector_out

@@ -3,20 +3,23 @@
 // pen mapped to 0 draws nothing.
 #include <string_view>
 
-#include "app/run_options.h"
+#include "core/console.h"
+#include "core/rounding.h"
+#include "core/run_options.h"
+#include "state/transform_settings.h"
 #include "vector_out/byte_sink.h"
 #include "vector_out/number_text.h"
 #include "vector_out/record_reader.h"
-#include "vector_out/rounding.h"
+#include "vector_out/units.h"
 #include "vector_out/vector_writers.h"
 
 namespace vector_out {
 
-void CCMAP(app::RunContext& ctx, std::int32_t records) {
+void CCMAP(OutputContext& ctx) {
   constexpr std::string_view kRoutine = "CCMAP";
   constexpr std::string_view kLineEnd = "\r\n";
   ByteSink sink(ctx.output, ctx.console, kRoutine);
-  RecordReader reader(ctx, kRoutine, records);
+  RecordReader reader(ctx, kRoutine);
   const auto& o = ctx.options;
   const auto& e = ctx.drawnExtents;
   const float fm = units_per_step(100.0f, o.stepsPerInch);
@@ -28,8 +31,8 @@ void CCMAP(app::RunContext& ctx, std::int32_t records) {
   };
 
   sink.write("M37").write(kLineEnd);
-  const std::int32_t x0 = nearest(offset(0, e.xmin) * fx);
-  const std::int32_t y0 = nearest(offset(0, e.ymin) * fy);
+  const std::int32_t x0 = core::nearest_steps(offset(0, e.xmin) * fx);
+  const std::int32_t y0 = core::nearest_steps(offset(0, e.ymin) * fy);
   point(x0, y0, "D2");
 
   // Records before the first pen selection are drawn as with a pen selected.
@@ -37,7 +40,7 @@ void CCMAP(app::RunContext& ctx, std::int32_t records) {
   pipeline::VectorRecord r;
   while (reader.next(r)) {
     if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
-      pen = app::output_pen(o, r.code - pipeline::code::kPenBase, 4);
+      pen = core::output_pen(o, r.code - pipeline::code::kPenBase, 4);
       if (pen > 0) sink.put('P').decimal(pen).write(kLineEnd);
     } else if (r.code == pipeline::code::kAddressBase + 1) {
       continue;
@@ -45,7 +48,7 @@ void CCMAP(app::RunContext& ctx, std::int32_t records) {
       sink.write("M0").write(kLineEnd);
       point(x0, y0, "D2");
     } else if (pen > 0 && (r.code == pipeline::code::kDraw || r.code == pipeline::code::kMove)) {
-      point(nearest(offset(r.x, e.xmin) * fx), nearest(offset(r.y, e.ymin) * fy),
+      point(core::nearest_steps(offset(r.x, e.xmin) * fx), core::nearest_steps(offset(r.y, e.ymin) * fy),
             r.code == pipeline::code::kDraw ? "D1" : "D2");
     }
   }

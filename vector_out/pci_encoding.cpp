@@ -1,8 +1,10 @@
+
 #include "vector_out/pci_encoding.h"
 
 #include <algorithm>
 
-#include "vector_out/rounding.h"
+#include "core/rounding.h"
+#include "vector_out/units.h"
 
 namespace vector_out {
 namespace {
@@ -86,7 +88,7 @@ bool digits_fit(std::int64_t e, std::int64_t r, std::int64_t maxDigit) {
 }
 
 std::int64_t part_of(std::int64_t d, std::int64_t parts) {
-  return nearest(static_cast<double>(d) / static_cast<double>(parts));
+  return core::nearest_steps(static_cast<double>(d) / static_cast<double>(parts));
 }
 
 }  // namespace

@@ -9,12 +9,16 @@
 #include <string_view>
 #include <vector>
 
-#include "app/run_options.h"
-#include "pipeline/transform.h"
+#include "core/console.h"
+#include "core/rounding.h"
+#include "core/run_options.h"
+#include "pipeline/clip.h"
+#include "state/controller_state.h"
+#include "state/transform_settings.h"
 #include "vector_out/byte_sink.h"
 #include "vector_out/pci_encoding.h"
 #include "vector_out/record_reader.h"
-#include "vector_out/rounding.h"
+#include "vector_out/units.h"
 #include "vector_out/vector_writers.h"
 
 namespace vector_out {
@@ -59,7 +63,7 @@ std::int32_t buffer_size_code(std::int32_t bufferSize) {
 // Groups command characters into data messages no longer than the controller's buffer.
 class Packer {
  public:
-  Packer(app::RunContext& ctx, ByteSink& sink) : ctx_(ctx), sink_(sink) { pending_.reserve(1024); }
+  Packer(OutputContext& ctx, ByteSink& sink) : ctx_(ctx), sink_(sink) { pending_.reserve(1024); }
 
   void WRTBUF(std::span<const std::int32_t> values) {
     const auto n = static_cast<std::int64_t>(values.size());
@@ -86,8 +90,8 @@ class Packer {
     if (dx == 0 && dy == 0) return;
     const auto& c = ctx_.controller;
     const std::int64_t parts = delta_parts(dx, dy, c.radix, c.bias);
-    const std::int64_t ex = parts == 1 ? dx : nearest(static_cast<double>(dx) / static_cast<double>(parts));
-    const std::int64_t ey = parts == 1 ? dy : nearest(static_cast<double>(dy) / static_cast<double>(parts));
+    const std::int64_t ex = parts == 1 ? dx : core::nearest_steps(static_cast<double>(dx) / static_cast<double>(parts));
+    const std::int64_t ey = parts == 1 ? dy : core::nearest_steps(static_cast<double>(dy) / static_cast<double>(parts));
     const DeltaChunk chunk = encode_delta(ex, ey, c.radix);
     if (chunk.size == 0) return;
     for (std::int64_t i = 0; i < parts; ++i) WRTBUF(chunk.view());
@@ -109,14 +113,14 @@ class Packer {
     if (c.responseRequestDefined) sink_.write(trim_blanks(c.responseRequest));
   }
 
-  app::RunContext& ctx_;
+  OutputContext& ctx_;
   ByteSink& sink_;
   std::vector<std::uint8_t> pending_;
 };
 
 class PciWriter {
  public:
-  PciWriter(app::RunContext& ctx, ByteSink& sink, const pipeline::Extents& window)
+  PciWriter(OutputContext& ctx, ByteSink& sink, const pipeline::Extents& window)
       : ctx_(ctx), packer_(ctx, sink), w_(window), lastX_(window.xmin), lastY_(window.ymin) {}
 
   void header() {
@@ -128,7 +132,7 @@ class PciWriter {
       escape_string(kResponseRequest, c.responseRequest);
       escape_string(kGoodResponse, c.goodResponse);
       escape_string(kBadResponse, c.badResponse);
-      packer_.WRTBUF({kEscape, kTurnaroundDelay, nearest(c.turnaroundDelay * 50.0f)});
+      packer_.WRTBUF({kEscape, kTurnaroundDelay, core::nearest_steps(c.turnaroundDelay * 50.0f)});
       // A shorter suffix would make this very file unreadable on a handshaking link.
       if (c.responseSuffixLength >= kShortestSuffix)
         packer_.WRTBUF({kEscape, kSuffixLength, c.responseSuffixLength});
@@ -141,13 +145,13 @@ class PciWriter {
   void origin_move() {
     if (pipeline::MODE(w_.xmax, w_.xmin, 0) != 0 || pipeline::MODE(w_.ymax, w_.ymin, 0) != 0) return;
     const auto& o = ctx_.options;
-    packer_.DELT(nearest(offset(0, w_.ymin) * o.scaleY), nearest(offset(0, w_.xmin) * o.scaleX));
+    packer_.DELT(core::nearest_steps(offset(0, w_.ymin) * o.scaleY), core::nearest_steps(offset(0, w_.xmin) * o.scaleX));
   }
 
   void record(const pipeline::VectorRecord& r) {
     const auto& c = ctx_.controller;
     if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
-      packer_.WRTBUF({kPenSelect, app::output_pen(ctx_.options, r.code - pipeline::code::kPenBase)});
+      packer_.WRTBUF({kPenSelect, core::output_pen(ctx_.options, r.code - pipeline::code::kPenBase)});
       penState_ = kUnset;
     } else if (r.code == pipeline::code::kAddressBase + 1) {
       penState_ = kUnset;
@@ -167,7 +171,7 @@ class PciWriter {
   }
 
   void end_of_screen_save() {
-    if (ctx_.counters.plots > 1 && !ctx_.options.mergePlots) packer_.WRTBUF({kSearchAddress, 0, 10, 49});
+    if (ctx_.plots > 1 && !ctx_.options.mergePlots) packer_.WRTBUF({kSearchAddress, 0, 10, 49});
   }
 
   void finish() { packer_.WRTBUF(Flush::Only); }
@@ -188,7 +192,7 @@ class PciWriter {
           pipeline::MODE(w_.xmax, w_.xmin, prevX_) != 0 || pipeline::MODE(w_.ymax, w_.ymin, prevY_) != 0;
       if (prevOutside) {
         if (penState_ != kPenUp) packer_.WRTBUF({kPenUp});
-        packer_.DELT(nearest(offset(clip.y1, lastY_) * o.scaleY), nearest(offset(clip.x1, lastX_) * o.scaleX));
+        packer_.DELT(core::nearest_steps(offset(clip.y1, lastY_) * o.scaleY), core::nearest_steps(offset(clip.x1, lastX_) * o.scaleX));
         // Restores the pen: PEN DOWN when it was down, a NOP when it was never set.
         if (penState_ != kPenUp) packer_.WRTBUF({penState_ == kPenDown ? kPenDown : kNop});
       }
@@ -198,13 +202,13 @@ class PciWriter {
         packer_.WRTBUF({r.code == pipeline::code::kDraw ? kPenDown : kPenUp});
         penState_ = r.code;
       }
-      packer_.DELT(nearest(offset(clip.y2, clip.y1) * o.scaleY), nearest(offset(clip.x2, clip.x1) * o.scaleX));
+      packer_.DELT(core::nearest_steps(offset(clip.y2, clip.y1) * o.scaleY), core::nearest_steps(offset(clip.x2, clip.x1) * o.scaleX));
     }
     prevX_ = r.x;
     prevY_ = r.y;
   }
 
-  app::RunContext& ctx_;
+  OutputContext& ctx_;
   Packer packer_;
   pipeline::Extents w_;
   std::int32_t prevX_ = 0, prevY_ = 0;
@@ -214,7 +218,7 @@ class PciWriter {
 
 }  // namespace
 
-bool CCCC(app::RunContext& ctx, bool fromScreen, const pipeline::Extents& window, std::int32_t lastRecord,
+bool CCCC(OutputContext& ctx, bool fromScreen, const pipeline::Extents& window, std::int32_t lastRecord,
           std::int32_t firstRecord, const ScreenWriteError& onScreenWriteError) {
   ByteSink sink(ctx.output, ctx.console, "WRTBUF");
   if (fromScreen) sink.on_write_error([] { throw ScreenSaveAbandoned{}; });
@@ -235,5 +239,7 @@ bool CCCC(app::RunContext& ctx, bool fromScreen, const pipeline::Extents& window
   }
   return true;
 }
+
+void write_pci(OutputContext& ctx) { CCCC(ctx, false, ctx.drawnExtents, ctx.records, 1); }
 
 }  // namespace vector_out

@@ -1,22 +1,21 @@
-// The input side every vector writer shares: the records of the vector file from a first to
-// a last number, in order, one at a time. A record that cannot be read ends the run with
-// "Read error temporary data file" and the stop line of the reading writer.
+// The input side every writer shares: the records of the vector file from a first to a last
+// number, in order, one at a time. A record that cannot be read ends the run with "Read error
+// temporary data file" and the stop line of the reading writer.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-#include "app/run_context.h"
-#include "pipeline/vector_record.h"
+#include "state/vector_record.h"
+#include "vector_out/output_context.h"
 
 namespace vector_out {
 
 class RecordReader {
  public:
-  RecordReader(app::RunContext& ctx, std::string_view routine, std::int32_t first, std::int32_t last);
-  // All records 1 to count.
-  RecordReader(app::RunContext& ctx, std::string_view routine, std::int32_t count)
-      : RecordReader(ctx, routine, 1, count) {}
+  RecordReader(const OutputContext& ctx, std::string_view routine, std::int32_t first, std::int32_t last);
+  // All records of the vector file.
+  RecordReader(const OutputContext& ctx, std::string_view routine) : RecordReader(ctx, routine, 1, ctx.records) {}
 
   // The next record; false after the last one.
   bool next(pipeline::VectorRecord& record);
@@ -24,7 +23,8 @@ class RecordReader {
   void rewind() { number_ = first_; }
 
  private:
-  app::RunContext& ctx_;
+  pipeline::VectorFile& vectors_;
+  core::Console& console_;
   std::string_view routine_;
   std::int32_t first_;
   std::int32_t last_;

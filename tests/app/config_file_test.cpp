@@ -1,10 +1,11 @@
-#include "app/config_file.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "app/fatal_stop.h"
+#include "app/config_file.h"
+#include "core/fatal_stop.h"
+#include "state/run_context.h"
 
 namespace app {
 namespace {
@@ -15,14 +16,14 @@ struct Outcome {
 };
 
 Outcome run(const std::string& text, input::ProtocolSettings* settings = nullptr) {
-  Console console;
-  RunContext ctx(console);
+  core::Console console;
+  state::RunContext ctx(console);
   std::istringstream in(text);
   Outcome o;
   try {
     read_configuration(ctx, in);
     echo_configuration(ctx);
-  } catch (const FatalStop& s) {
+  } catch (const core::FatalStop& s) {
     o.stopped = s.routine();
   }
   console.finish();

@@ -1,6 +1,5 @@
 // The option parser on a memory console: tokens, the switch table, the checks after the
 // last token, and the small routines it uses.
-#include "app/options.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/fatal_stop.h"
+#include "app/options.h"
+#include "core/fatal_stop.h"
+#include "state/run_context.h"
 #include "tests/support/usage_text.h"
 
 namespace {
@@ -21,7 +22,7 @@ using Strings = std::vector<std::string>;
 
 // The lines a memory console holds once finished (the first SCRL leaves an empty line
 // before the first message; the banner stands there in a real run).
-Strings console_lines(app::Console& console) {
+Strings console_lines(core::Console& console) {
   console.finish();
   std::istringstream in(console.text());
   Strings lines;
@@ -32,8 +33,8 @@ Strings console_lines(app::Console& console) {
 
 // One parse: the options and transform it left, the lines it printed, and the stop if any.
 struct Parse {
-  app::Console console;
-  app::RunContext ctx{console};
+  core::Console console;
+  state::RunContext ctx{console};
   bool parsed = false;
   std::optional<std::string> stopRoutine;
   Strings lines;
@@ -41,7 +42,7 @@ struct Parse {
   Parse(const Strings& args, const std::string& tavocl = "") {
     try {
       parsed = app::parse_options(ctx, args, tavocl);
-    } catch (const app::FatalStop& stop) {
+    } catch (const core::FatalStop& stop) {
       stopRoutine = stop.routine();
     }
     lines = console_lines(console);
@@ -117,7 +118,7 @@ TEST(ParseOptionsTest, DefaultsForAFileNameAlone) {
   const auto& o = p.ctx.options;
   EXPECT_EQ(o.inputFileName, "PLOT.PCI");
   EXPECT_EQ(o.inputFilePath, "plot.pci");
-  EXPECT_EQ(o.outputFormat, app::OutputFormat::SCRN);
+  EXPECT_EQ(o.outputFormat, core::OutputFormat::SCRN);
   EXPECT_FALSE(o.formatGiven);
   EXPECT_EQ(o.stepsPerInch, 2032);
   EXPECT_EQ(o.scaleX, 1.0f);
@@ -160,8 +161,8 @@ TEST(ParseOptionsTest, EmptyCommandLineOrHelpPrintsTheUsage) {
 
 // Switches that parse: each row checks the fields it is about and the lines printed.
 TEST(ParseOptionsTest, SwitchesSetTheirFields) {
-  using Check = std::function<void(const app::RunContext&)>;
-  using app::OutputFormat;
+  using Check = std::function<void(const state::RunContext&)>;
+  using core::OutputFormat;
   const std::string longName = repeat('a', 100) + ".pci";
   Strings fifteenThenBad(14, "/LIST");
   fifteenThenBad.push_back("plot.pci");
@@ -174,182 +175,182 @@ TEST(ParseOptionsTest, SwitchesSetTheirFields) {
     Check check;
   } cases[] = {
       {"lower case switch, upper case file name", {"plot.pci", "/fmt=hpgl"}, "", {},
-       [](const app::RunContext& c) {
-         EXPECT_EQ(c.options.outputFormat, OutputFormat::HPGL);
+       [](const state::RunContext& c) {
+         EXPECT_EQ(c.options.outputFormat, core::OutputFormat::HPGL);
          EXPECT_TRUE(c.options.formatGiven);
          EXPECT_EQ(c.options.inputFileName, "PLOT.PCI");
        }},
       {"colon instead of equals", {"p", "/FMT:PCL5+", "/SCALE:2"}, "", {},
-       [](const app::RunContext& c) {
-         EXPECT_EQ(c.options.outputFormat, OutputFormat::PCL5PLUS);
+       [](const state::RunContext& c) {
+         EXPECT_EQ(c.options.outputFormat, core::OutputFormat::PCL5PLUS);
          EXPECT_EQ(c.options.scaleX, 2.0f);
        }},
       {"command line beats TAVOCL, TAVOCL fills the rest", {"plot.pci", "/FMT=HPGL"}, "/FMT=PS /STEPS=1016", {},
-       [](const app::RunContext& c) {
-         EXPECT_EQ(c.options.outputFormat, OutputFormat::HPGL);
+       [](const state::RunContext& c) {
+         EXPECT_EQ(c.options.outputFormat, core::OutputFormat::HPGL);
          EXPECT_EQ(c.options.stepsPerInch, 1016);
        }},
       {"file name from TAVOCL", {"/LIST"}, "plot.pci", {},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.inputFilePath, "plot.pci"); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.inputFilePath, "plot.pci"); }},
       {"second file name ignored", {"first.pci", "second.pci"}, "", {},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.inputFileName, "FIRST.PCI"); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.inputFileName, "FIRST.PCI"); }},
       {"blank token does not take the file name", {",,", "plot.pci"}, "", {},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.inputFileName, "PLOT.PCI"); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.inputFileName, "PLOT.PCI"); }},
       {"absolute path", {"/data/Plots/x.pci", "/FMT=PS", "/FILE=/tmp/Out.ps"}, "", {},
-       [](const app::RunContext& c) {
+       [](const state::RunContext& c) {
          EXPECT_EQ(c.options.inputFileName, "/DATA/PLOTS/X.PCI");
          EXPECT_EQ(c.options.inputFilePath, "/data/Plots/x.pci");
          EXPECT_EQ(c.options.outputFileName, "/TMP/OUT.PS");
          EXPECT_EQ(c.options.outputFilePath, "/tmp/Out.ps");
        }},
       {"absolute path with its second slash beyond 60 characters", {"/" + repeat('d', 70) + "/x.pci"}, "", {},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.inputFilePath, "/" + repeat('d', 70) + "/x.pci"); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.inputFilePath, "/" + repeat('d', 70) + "/x.pci"); }},
       {"trailing blanks are not part of the name", {"my plot.pci  "}, "", {},
-       [](const app::RunContext& c) {
+       [](const state::RunContext& c) {
          EXPECT_EQ(c.options.inputFileName, "MY PLOT.PCI");
          EXPECT_EQ(c.options.inputFilePath, "my plot.pci  ");
        }},
       {"long names: the path stays whole, the name is cut with its 60-character token",
        {longName, "/FMT=HPGL", "/FILE=" + longName}, "", {},
-       [longName](const app::RunContext& c) {
+       [longName](const state::RunContext& c) {
          EXPECT_EQ(c.options.inputFilePath, longName);
          EXPECT_EQ(c.options.inputFileName, repeat('A', 60));
          EXPECT_EQ(c.options.outputFilePath, longName);
          EXPECT_EQ(c.options.outputFileName, repeat('A', 54));
        }},
       {"a sixteenth token is not read", fifteenThenBad, "", {},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.outputFormat, OutputFormat::SCRN); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.outputFormat, core::OutputFormat::SCRN); }},
       {"/FMT=EPS merges", {"p", "/FMT=EPS"}, "", {},
-       [](const app::RunContext& c) { EXPECT_TRUE(c.options.mergePlots); }},
+       [](const state::RunContext& c) { EXPECT_TRUE(c.options.mergePlots); }},
       {"second /FMT= is not even checked", {"p", "/FMT=PS", "/FMT=XYZ"}, "", {},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.outputFormat, OutputFormat::PS); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.outputFormat, core::OutputFormat::PS); }},
       {"flags", {"p", "/LIST", "/MERGE", "/DOTS", "/OPENNOW", "/LIST"}, "", {},
-       [](const app::RunContext& c) {
+       [](const state::RunContext& c) {
          EXPECT_TRUE(c.options.listOnly);
          EXPECT_TRUE(c.options.mergePlots);
          EXPECT_TRUE(c.options.dotOnPenDown);
          EXPECT_TRUE(c.options.overwriteOutput);
        }},
       {"output file", {"p", "/FMT=HPGL", "/file=Out.hpgl", "/FILE=other"}, "", {},
-       [](const app::RunContext& c) {
+       [](const state::RunContext& c) {
          EXPECT_TRUE(c.options.outputFileGiven);
          EXPECT_EQ(c.options.outputFileName, "OUT.HPGL");
          EXPECT_EQ(c.options.outputFilePath, "Out.hpgl");
        }},
       {"/ROT=-90", {"p", "/ROT=-90"}, "", {},
-       [](const app::RunContext& c) {
+       [](const state::RunContext& c) {
          EXPECT_EQ(c.options.extraRotation, 270);
          EXPECT_TRUE(c.options.rotationGiven);
          EXPECT_EQ(c.transform.extraRotation, 270);
        }},
       {"/ROT=450", {"p", "/ROT=450"}, "", {},
-       [](const app::RunContext& c) { EXPECT_EQ(c.transform.extraRotation, 90); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.transform.extraRotation, 90); }},
       {"/ROT=89.5 rounds half away from zero", {"p", "/ROT=89.5"}, "", {},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.extraRotation, 90); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.extraRotation, 90); }},
       {"/ROT=-0.5", {"p", "/ROT=-0.5"}, "", {},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.extraRotation, 359); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.extraRotation, 359); }},
       {"/ROT= reads nine characters", {"p", "/ROT=000000090123"}, "", {},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.extraRotation, 90); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.extraRotation, 90); }},
       {"/ROT= unreadable is 0", {"p", "/ROT=abc"}, "", {},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.extraRotation, 0); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.extraRotation, 0); }},
       {"/ROT= huge stays in range", {"p", "/ROT=-1E30"}, "", {},
-       [](const app::RunContext& c) {
+       [](const state::RunContext& c) {
          EXPECT_GE(c.options.extraRotation, 0);
          EXPECT_LE(c.options.extraRotation, 359);
        }},
       {"/SCALE=2", {"p", "/SCALE=2"}, "", {},
-       [](const app::RunContext& c) {
+       [](const state::RunContext& c) {
          EXPECT_EQ(c.options.scaleX, 2.0f);
          EXPECT_EQ(c.options.scaleY, 2.0f);
          EXPECT_TRUE(c.options.scaleGiven);
        }},
       {"/SCALE=0.9985;1.0", {"p", "/SCALE=0.9985;1.0", "/SCALE=0"}, "", {},
-       [](const app::RunContext& c) {
+       [](const state::RunContext& c) {
          EXPECT_EQ(c.options.scaleX, 0.9985f);
          EXPECT_EQ(c.options.scaleY, 1.0f);
        }},
       {"/STEPS=100", {"p", "/STEPS=100"}, "", {"Illegal step size - substituting 2032 steps"},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 2032); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 2032); }},
       {"/STEPS=10161", {"p", "/STEPS=10161"}, "", {"Illegal step size - substituting 2032 steps"},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 2032); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 2032); }},
       {"/STEPS= unreadable", {"p", "/STEPS=fast"}, "", {"Illegal step size - substituting 2032 steps"},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 2032); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 2032); }},
       {"/STEPS= huge", {"p", "/STEPS=1E20"}, "", {"Illegal step size - substituting 2032 steps"},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 2032); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 2032); }},
       {"/STEPS=200", {"p", "/STEPS=200"}, "", {},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 200); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 200); }},
       {"/STEPS=10160", {"p", "/STEPS=10160"}, "", {},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 10160); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 10160); }},
       {"/STEPS=199.5 rounds to 200", {"p", "/STEPS=199.5"}, "", {},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 200); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 200); }},
       {"second /STEPS= gives no warning", {"p", "/STEPS=1016", "/STEPS=1"}, "", {},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 1016); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.stepsPerInch, 1016); }},
       {"/MIRROR=YX", {"p", "/MIRROR=YX"}, "", {},
-       [](const app::RunContext& c) {
+       [](const state::RunContext& c) {
          EXPECT_TRUE(c.options.mirrorX && c.options.mirrorY && c.options.mirrorGiven);
          EXPECT_TRUE(c.transform.mirrorX && c.transform.mirrorY);
          EXPECT_TRUE(c.transform.defaultMirrorX && c.transform.defaultMirrorY);
        }},
       {"/MIRROR=ZX reads two characters", {"p", "/MIRROR=zx"}, "", {},
-       [](const app::RunContext& c) {
+       [](const state::RunContext& c) {
          EXPECT_TRUE(c.options.mirrorX);
          EXPECT_FALSE(c.options.mirrorY);
          EXPECT_TRUE(c.transform.defaultMirrorX);
          EXPECT_FALSE(c.transform.defaultMirrorY);
        }},
       {"/PENS=2 changes pen 0 only", {"p", "/PENS=2"}, "", {},
-       [](const app::RunContext& c) {
+       [](const state::RunContext& c) {
          EXPECT_EQ(c.options.penMap, (std::array<std::int32_t, 9>{2, 1, 2, 3, 4, 5, 6, 7, 8}));
          EXPECT_TRUE(c.options.penMapGiven);
        }},
       {"/PENS= reads nine digits", {"p", "/PENS=9876543210A"}, "", {},
-       [](const app::RunContext& c) {
+       [](const state::RunContext& c) {
          EXPECT_EQ(c.options.penMap, (std::array<std::int32_t, 9>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
        }},
       {"second /PENS= ignored", {"p", "/PENS:3", "/PENS=X"}, "", {},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.penMap[0], 3); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.penMap[0], 3); }},
       {"/WIDTH= for a raster format", {"p", "/FMT=PCL", "/WIDTH=92"}, "", {},
-       [](const app::RunContext& c) {
+       [](const state::RunContext& c) {
          EXPECT_EQ(c.options.penDotWidth, (std::array<std::int32_t, 9>{9, 2, 1, 1, 1, 1, 1, 1, 1}));
          EXPECT_TRUE(c.options.widthGiven);
        }},
       {"/DPI=400x200 with CCRF", {"p", "/FMT=CCRF", "/DPI=400x200"}, "", {},
-       [](const app::RunContext& c) {
+       [](const state::RunContext& c) {
          EXPECT_EQ(c.options.resolutionX, 400);
          EXPECT_EQ(c.options.resolutionY, 200);
          EXPECT_EQ(c.options.plotterModelName, "53400 series, quick mode");
        }},
       {"/DPI=400 alone is 400 x 400", {"p", "/FMT=CCRF", "/DPI=400"}, "", {},
-       [](const app::RunContext& c) {
+       [](const state::RunContext& c) {
          EXPECT_EQ(c.options.resolutionY, 400);
          EXPECT_EQ(c.options.plotterModelName, "67400/68400 series");
        }},
       {"/DPI= truncates toward zero", {"p", "/FMT=CCRF", "/DPI=720.9X720.2"}, "", {},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.plotterModelName, "5300/5400R series"); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.plotterModelName, "5300/5400R series"); }},
       {"/DPI= beyond 16 bits stays at the limit", {"p", "/DPI=1E9X-1E9"}, "", {"Resolution specification ignored"},
-       [](const app::RunContext& c) {
+       [](const state::RunContext& c) {
          EXPECT_EQ(c.options.resolutionX, 32767);
          EXPECT_EQ(c.options.resolutionY, -32768);
        }},
       {"/DPI=500x500 with HPGL only warns", {"p", "/FMT=HPGL", "/DPI=500x500"}, "",
        {"Resolution specification ignored"},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.plotterModelName, "67400/68400 series"); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.plotterModelName, "67400/68400 series"); }},
       {"/PAPER=A3 with HPGL warns and keeps A4", {"p", "/FMT=HPGL", "/PAPER=A3"}, "",
        {"Paper size specification ignored"},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.paperSize, "A4"); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.paperSize, "A4"); }},
       {"/PAPER=A3 with PS", {"p", "/FMT=PS", "/PAPER=A3"}, "", {},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.paperSize, "A3"); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.paperSize, "A3"); }},
       {"/PAPER=a2 with ESCP24", {"p", "/FMT=ESCP24", "/PAPER=a2"}, "", {},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.paperSize, "A2"); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.paperSize, "A2"); }},
       {"PS: width and resolution ignored, paper used", {"p", "/FMT=PS", "/WIDTH=2", "/DPI=300", "/PAPER=A3"}, "",
        {"Pen width definition ignored", "Resolution specification ignored"},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.paperSize, "A3"); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.paperSize, "A3"); }},
       {"EPS ignores width and paper", {"p", "/PAPER=A2", "/WIDTH=2", "/FMT=EPS"}, "",
        {"Pen width definition ignored", "Paper size specification ignored"},
-       [](const app::RunContext& c) { EXPECT_EQ(c.options.paperSize, "A4"); }},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.paperSize, "A4"); }},
       {"CCRF ignores paper only", {"p", "/FMT=CCRF", "/WIDTH=2", "/PAPER=A3", "/DPI=300X600"}, "",
        {"Paper size specification ignored"},
-       [](const app::RunContext& c) {
+       [](const state::RunContext& c) {
          EXPECT_EQ(c.options.paperSize, "A4");
          EXPECT_EQ(c.options.plotterModelName, "53300 series, quality mode");
        }},
@@ -357,13 +358,13 @@ TEST(ParseOptionsTest, SwitchesSetTheirFields) {
        "",
        {"Output file name specification ignored", "Pen width definition ignored",
         "Resolution specification ignored", "Paper size specification ignored"},
-       [](const app::RunContext& c) {
+       [](const state::RunContext& c) {
          EXPECT_EQ(c.options.paperSize, "A3");
          EXPECT_EQ(c.options.penDotWidth[0], 5);
        }},
       {"/SPECIAL= keywords add up", {"p", "/special=penups", "/SPECIAL:SOLIDLINES", "/SPECIAL=NOWINDOW"},
        "/SPECIAL=FAILBUFFER /SPECIAL=NOINIT /SPECIAL=IGNORERASTER", {},
-       [](const app::RunContext& c) {
+       [](const state::RunContext& c) {
          const auto& o = c.options;
          EXPECT_TRUE(o.penUps && o.solidLines && o.noWindow && o.failBuffer && o.noInit && o.ignoreRaster);
        }},
@@ -519,8 +520,8 @@ TEST(OptionRoutinesTest, PdefAndWdthdfReadTheirPositions) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.token);
-    app::Console console;
-    app::RunContext ctx(console);
+    core::Console console;
+    state::RunContext ctx(console);
     const std::string token = c.token;
     if (token.starts_with("/PENS")) app::PDEF(ctx, token);
     else app::WDTHDF(ctx, token);
@@ -546,8 +547,8 @@ TEST(OptionRoutinesTest, PmodelNamesEveryModelOfTheTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    app::Console console;
-    app::RunContext ctx(console);
+    core::Console console;
+    state::RunContext ctx(console);
     ctx.options.plotterModelName.clear();
     ctx.options.resolutionX = c.x;
     ctx.options.resolutionY = c.y;
@@ -556,14 +557,14 @@ TEST(OptionRoutinesTest, PmodelNamesEveryModelOfTheTable) {
   }
   for (const auto& [x, y] : {std::pair<std::int16_t, std::int16_t>{100, 200}, {0, 0}, {400, 100}, {-400, -400}}) {
     SCOPED_TRACE(std::to_string(x) + "x" + std::to_string(y));
-    app::Console console;
-    app::RunContext ctx(console);
+    core::Console console;
+    state::RunContext ctx(console);
     ctx.options.resolutionX = x;
     ctx.options.resolutionY = y;
     try {
       app::PMODEL(ctx);
       ADD_FAILURE() << "no stop";
-    } catch (const app::FatalStop& stop) {
+    } catch (const core::FatalStop& stop) {
       EXPECT_EQ(stop.routine(), "PMODEL");
       EXPECT_EQ(stop.stop_line(), "STOP [PMODEL]");
     }
@@ -590,9 +591,9 @@ TEST(OptionRoutinesTest, EchoLines) {
     SCOPED_TRACE(c.name);
     Parse p(c.args);
     ASSERT_TRUE(p.parsed);
-    app::Console console;
+    core::Console console;
     app::SCLOUT(console, p.ctx.options.scaleY, p.ctx.options.scaleX);
-    app::RunContext echo(console);
+    state::RunContext echo(console);
     echo.options = p.ctx.options;
     app::PENMAP(echo, c.maxPen);
     app::WDTHMP(echo);
@@ -610,16 +611,16 @@ TEST(OptionRoutinesTest, EveryOutputPenHasADotWidth) {
   } cases[] = {{0, 9, 9}, {1, 1, 2}, {8, 8, 9}, {16, 8, 9}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pen);
-    const auto outputPen = app::output_pen(p.ctx.options, c.pen);
+    const auto outputPen = core::output_pen(p.ctx.options, c.pen);
     EXPECT_EQ(outputPen, c.outputPen);
-    EXPECT_EQ(app::dot_width(p.ctx.options, outputPen), c.width);
+    EXPECT_EQ(core::dot_width(p.ctx.options, outputPen), c.width);
   }
 }
 
 TEST(OptionRoutinesTest, RealTextReadsBackAsTheSameValue) {
   for (const float v : {1.0f, 0.9985f, 2.0f, 0.001f, 1e30f, 123456.789f, 0.3f}) {
     SCOPED_TRACE(v);
-    const auto text = app::real_text(v);
+    const auto text = core::real_text(v);
     EXPECT_NE(text.find_first_of(".e"), std::string::npos) << text;
     EXPECT_EQ(std::stof(text), v) << text;
   }

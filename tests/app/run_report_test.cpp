@@ -1,13 +1,15 @@
-#include "app/run_report.h"
 
 #include <gtest/gtest.h>
+
+#include "app/run_report.h"
+#include "state/run_context.h"
 
 namespace app {
 namespace {
 
 struct Report {
-  Console console;
-  RunContext ctx{console};
+  core::Console console;
+  state::RunContext ctx{console};
   Report() {
     ctx.counters.bytesRead = 1234;
     ctx.message.messageCount = 2;

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/console.h"
-#include "app/fatal_stop.h"
-#include "app/run_context.h"
-#include "input/dispatcher.h"
-#include "input/input_pass.h"
-#include "pipeline/vector_record.h"
+#include "core/console.h"
+#include "core/fatal_stop.h"
+#include "decoder/dispatcher.h"
+#include "decoder/input_pass.h"
+#include "state/run_context.h"
+#include "state/vector_record.h"
 #include "tests/support/pci_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -46,7 +46,7 @@ class CommandRun {
   std::optional<std::string> decode() {
     try {
       input::decode_message(ctx);
-    } catch (const app::FatalStop& stop) {
+    } catch (const core::FatalStop& stop) {
       return stop.routine();
     }
     return std::nullopt;
@@ -67,7 +67,7 @@ class CommandRun {
     if (!ctx.plotFile.open((dir / "plot.pci").string())) return "open";
     try {
       input::scan_plot_file(ctx);
-    } catch (const app::FatalStop& stop) {
+    } catch (const core::FatalStop& stop) {
       return stop.routine();
     }
     return std::nullopt;
@@ -101,8 +101,8 @@ class CommandRun {
     return out;
   }
 
-  app::Console console;
-  app::RunContext ctx{console};
+  core::Console console;
+  state::RunContext ctx{console};
 };
 
 // The lines a decoding failure prints after the listing: an empty line, the message lines,

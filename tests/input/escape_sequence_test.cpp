@@ -1,4 +1,3 @@
-#include "input/escape_sequence.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "input/escape_sequence.h"
+#include "state/run_context.h"
 #include "tests/input/command_fixture.h"
 
 namespace {

@@ -1,4 +1,3 @@
-#include "input/framing.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/fatal_stop.h"
+#include "core/fatal_stop.h"
+#include "input/framing.h"
 #include "input/plot_byte.h"
+#include "state/run_context.h"
 #include "tests/support/temp_dir.h"
 
 namespace input {
@@ -70,7 +71,7 @@ class MessageReader {
     Outcome o;
     try {
       RDBUFF(ctx_);
-    } catch (const app::FatalStop& stop) {
+    } catch (const core::FatalStop& stop) {
       o.stopped = stop.routine();
     }
     o.lines = lines();
@@ -89,12 +90,12 @@ class MessageReader {
     return out;
   }
 
-  app::RunContext& ctx() { return ctx_; }
+  state::RunContext& ctx() { return ctx_; }
 
  private:
   support::TempDir dir_;
-  app::Console console_;
-  app::RunContext ctx_{console_};
+  core::Console console_;
+  state::RunContext ctx_{console_};
 };
 
 std::string chars(std::size_t n, char c = 'A') { return std::string(n, c); }
@@ -262,7 +263,7 @@ TEST(FramingTest, NoMoreShowsThePositionAfterTheLastCharacter) {
   try {
     next_value(ctx, "PNSLCT");
     ADD_FAILURE() << "no stop";
-  } catch (const app::FatalStop& stop) {
+  } catch (const core::FatalStop& stop) {
     EXPECT_EQ(stop.routine(), "PNSLCT");
   }
   EXPECT_EQ(reader.lines(),

@@ -1,4 +1,3 @@
-#include "input/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/fatal_stop.h"
+#include "core/fatal_stop.h"
 #include "input/framing.h"
+#include "input/numbers.h"
+#include "state/run_context.h"
 #include "tests/input/command_fixture.h"
 
 namespace input {
@@ -163,7 +164,7 @@ ParameterRead read_parameter(CommandRun& run) {
   ParameterRead r;
   try {
     RDDELT(run.ctx, r.dy, r.dx, r.ny, r.nx);
-  } catch (const app::FatalStop& stop) {
+  } catch (const core::FatalStop& stop) {
     r.stopped = stop.routine();
   }
   return r;
@@ -211,7 +212,7 @@ TEST(NumbersTest, WrongDeltaCharactersAndShortParametersStop) {
 }
 
 TEST(NumbersTest, HexadecimalText) {
-  app::Console console;
+  core::Console console;
   struct Case {
     std::int32_t value;
     std::string eight;
@@ -235,25 +236,25 @@ TEST(NumbersTest, HexadecimalText) {
 TEST(NumbersTest, HexadecimalTextOutOfRangeStops) {
   struct Case {
     const char* name;
-    std::function<void(app::Console&)> call;
+    std::function<void(core::Console&)> call;
     std::string message;
     std::string routine;
   } cases[] = {
-      {"256 in two digits", [](app::Console& c) { DEZHX2(c, 256); }, "Internal error - INTEGER*1 limit", "DEZHX2"},
-      {"-1 in two digits", [](app::Console& c) { DEZHX2(c, -1); }, "Internal error - INTEGER*1 limit", "DEZHX2"},
-      {"lower case digit", [](app::Console& c) { HX2DEZ(c, "a0"); }, "Internal error - Wrong character", "HX2DEZ"},
-      {"G as first digit", [](app::Console& c) { HX2DEZ(c, "G0"); }, "Internal error - Wrong character", "HX2DEZ"},
-      {"blank as second digit", [](app::Console& c) { HX2DEZ(c, "0 "); }, "Internal error - Wrong character",
+      {"256 in two digits", [](core::Console& c) { DEZHX2(c, 256); }, "Internal error - INTEGER*1 limit", "DEZHX2"},
+      {"-1 in two digits", [](core::Console& c) { DEZHX2(c, -1); }, "Internal error - INTEGER*1 limit", "DEZHX2"},
+      {"lower case digit", [](core::Console& c) { HX2DEZ(c, "a0"); }, "Internal error - Wrong character", "HX2DEZ"},
+      {"G as first digit", [](core::Console& c) { HX2DEZ(c, "G0"); }, "Internal error - Wrong character", "HX2DEZ"},
+      {"blank as second digit", [](core::Console& c) { HX2DEZ(c, "0 "); }, "Internal error - Wrong character",
        "HX2DEZ"},
-      {"one character only", [](app::Console& c) { HX2DEZ(c, "A"); }, "Internal error - Wrong character", "HX2DEZ"},
+      {"one character only", [](core::Console& c) { HX2DEZ(c, "A"); }, "Internal error - Wrong character", "HX2DEZ"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    app::Console console;
+    core::Console console;
     try {
       c.call(console);
       ADD_FAILURE() << "no stop";
-    } catch (const app::FatalStop& stop) {
+    } catch (const core::FatalStop& stop) {
       EXPECT_EQ(stop.routine(), c.routine);
     }
     console.finish();

@@ -1,10 +1,11 @@
-#include "page_out/band.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 
+#include "page_out/band.h"
+#include "state/run_context.h"
 #include "tests/page_out/page_fixture.h"
 
 namespace {
@@ -167,7 +168,7 @@ TEST(RasterGeometry, RowsRowLengthAndBandHeight) {
 // RASTER against a vector file: pens, moves, markers and band clipping.
 class RasterTest : public ::testing::Test {
  protected:
-  support::PageRun w{app::OutputFormat::PCL4};
+  support::PageRun w{core::OutputFormat::PCL4};
   page_out::Band band;
 
   std::set<std::pair<int, int>> raster(const std::vector<support::Rec>& recs, std::int32_t bandStart,
@@ -176,7 +177,7 @@ class RasterTest : public ::testing::Test {
     const page_out::PageWindow page{.ymax = 100, .xmax = 100, .ymin = 0, .xmin = 0, .lastRecord = w.count,
                                     .firstRecord = 1};
     const page_out::RasterGeometry g{.rows = 200, .rowBytes = kB, .bandHeight = height, .columnLimit = 120};
-    page_out::RASTER(w.ctx, band, 1.0f, 1.0f, page, bandStart, g);
+    page_out::RASTER(w.out, band, 1.0f, 1.0f, page, bandStart, g);
     return dots(band);
   }
 };
@@ -223,9 +224,9 @@ TEST_F(RasterTest, AReadErrorStopsRaster) {
   const page_out::PageWindow page{.ymax = 100, .xmax = 100, .lastRecord = 5, .firstRecord = 1};
   const page_out::RasterGeometry g{.rows = 200, .rowBytes = kB, .bandHeight = 30, .columnLimit = 120};
   try {
-    page_out::RASTER(w.ctx, band, 1.0f, 1.0f, page, 0, g);
+    page_out::RASTER(w.out, band, 1.0f, 1.0f, page, 0, g);
     FAIL() << "no stop";
-  } catch (const app::FatalStop& stop) {
+  } catch (const core::FatalStop& stop) {
     EXPECT_EQ(stop.stop_line(), "STOP [RASTER]");
   }
   EXPECT_EQ(w.lines().back(), "Read error temporary data file");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "state/run_context.h"
 #include "tests/page_out/page_fixture.h"
 
 namespace {
@@ -13,7 +14,7 @@ using support::pen;
 using support::PageRun;
 
 TEST(CCBJ30, PassWithDotsUpToBytePositionTwo) {
-  PageRun w(app::OutputFormat::BJ300);
+  PageRun w(core::OutputFormat::BJ300);
   support::one_step_per_dot(w.ctx, 180);
   w.records({pen(1), move(0, 12), draw(0, 12)});
   ASSERT_EQ(w.page(page_out::CCBJ30, 0, 0, 10, 20), std::nullopt);
@@ -27,7 +28,7 @@ TEST(CCBJ30, PassWithDotsUpToBytePositionTwo) {
 }
 
 TEST(CCBJ30, FineModeStartsUnidirectional) {
-  PageRun w(app::OutputFormat::BJ300PLUS);
+  PageRun w(core::OutputFormat::BJ300PLUS);
   support::one_step_per_dot(w.ctx, 360);
   w.records({move(1, 1)});
   ASSERT_EQ(w.page(page_out::CCBJ30, 0, 0, 10, 10), std::nullopt);
@@ -36,7 +37,7 @@ TEST(CCBJ30, FineModeStartsUnidirectional) {
 }
 
 TEST(CCBJ30, WriteErrorStops) {
-  PageRun w(app::OutputFormat::BJ300);
+  PageRun w(core::OutputFormat::BJ300);
   ASSERT_TRUE(w.ctx.output.open_device("/dev/full"));
   w.records({pen(1), draw(100, 100)});
   EXPECT_EQ(w.page(page_out::CCBJ30, 0, 0, 100, 100), "STOP [CCBJ30]");

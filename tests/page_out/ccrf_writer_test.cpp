@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "state/run_context.h"
 #include "tests/page_out/page_fixture.h"
 
 namespace {
@@ -19,7 +20,7 @@ std::string blank_lines(int n) {
 }
 
 TEST(CCCCRF, DefaultModelPage) {
-  PageRun w(app::OutputFormat::CCRF);
+  PageRun w(core::OutputFormat::CCRF);
   w.ctx.options.stepsPerInch = 400;
   w.records({pen(1), move(0, 0), draw(0, 0)});
   ASSERT_EQ(w.page(page_out::CCCCRF, 0, 0, 10, 10), std::nullopt);
@@ -43,7 +44,7 @@ TEST(CCCCRF, ModeRecords) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);
-    PageRun w(app::OutputFormat::CCRF);
+    PageRun w(core::OutputFormat::CCRF);
     w.ctx.options.plotterModelName = c.model;
     w.records({move(1, 1)});
     ASSERT_EQ(w.page(page_out::CCCCRF, 0, 0, 10, 10), std::nullopt);
@@ -68,7 +69,7 @@ TEST(CCCCRF, WidthLimits) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.inches);
-    PageRun w(app::OutputFormat::CCRF);
+    PageRun w(core::OutputFormat::CCRF);
     w.ctx.options.stepsPerInch = 400;
     w.records({pen(1), move(0, 0), draw(0, c.inches * 400)});
     ASSERT_EQ(w.page(page_out::CCCCRF, 0, 0, 10, c.inches * 400), std::nullopt);
@@ -80,7 +81,7 @@ TEST(CCCCRF, WidthLimits) {
 }
 
 TEST(CCCCRF, WriteErrorStops) {
-  PageRun w(app::OutputFormat::CCRF);
+  PageRun w(core::OutputFormat::CCRF);
   ASSERT_TRUE(w.ctx.output.open_device("/dev/full"));
   w.records({pen(1), draw(100, 100)});
   EXPECT_EQ(w.page(page_out::CCCCRF, 0, 0, 100, 100), "STOP [CCCCRF]");

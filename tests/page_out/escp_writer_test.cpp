@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "state/run_context.h"
 #include "tests/page_out/page_fixture.h"
 
 namespace {
@@ -15,7 +16,7 @@ using support::PageRun;
 std::string zeros(std::size_t n) { return std::string(n, '\0'); }
 
 TEST(CCESC9, EmptyPageIsAdvancesAndAFormFeed) {
-  PageRun w(app::OutputFormat::ESCP9MINUS);
+  PageRun w(core::OutputFormat::ESCP9MINUS);
   support::one_step_per_dot(w.ctx, 72);
   w.records({move(3, 3), draw(10, 10)});
   ASSERT_EQ(w.page(page_out::CCESC9, 0, 0, 10, 10), std::nullopt);
@@ -28,7 +29,7 @@ TEST(CCESC9, EmptyPageIsAdvancesAndAFormFeed) {
 }
 
 TEST(CCESC24, GroupWithDotsInTheSecondBytePosition) {
-  PageRun w(app::OutputFormat::ESCP24);
+  PageRun w(core::OutputFormat::ESCP24);
   support::one_step_per_dot(w.ctx, 180);
   w.records({pen(1), move(0, 5), draw(0, 5)});
   ASSERT_EQ(w.page(page_out::CCESC24, 0, 0, 10, 10), std::nullopt);
@@ -41,7 +42,7 @@ TEST(CCESC24, GroupWithDotsInTheSecondBytePosition) {
 }
 
 TEST(CCESC9, ThreePassesAndTwoPhases) {
-  PageRun w(app::OutputFormat::ESCP9PLUS);
+  PageRun w(core::OutputFormat::ESCP9PLUS);
   support::one_step_per_dot(w.ctx, 240);
   w.records({pen(1), move(0, 0), draw(0, 0)});
   ASSERT_EQ(w.page(page_out::CCESC9, 0, 0, 10, 10), std::nullopt);
@@ -59,15 +60,15 @@ TEST(CCESC9, ThreePassesAndTwoPhases) {
 
 TEST(CCESC9, PaperSizes) {
   struct Case {
-    app::OutputFormat format;
+    core::OutputFormat format;
     const char* paper;
     std::size_t groups;  // ESC "J" advances of a page of the full paper length
   };
   // Rows: A4 ESCP9- 763 (96 groups of 8), ESCP9 2268 (95 groups of 24), A2 ESCP9 2 * 2460 - 191.
   const Case cases[] = {
-      {app::OutputFormat::ESCP9MINUS, "A4", 96},
-      {app::OutputFormat::ESCP9, "A4", 95},
-      {app::OutputFormat::ESCP9, "A2", 197},
+      {core::OutputFormat::ESCP9MINUS, "A4", 96},
+      {core::OutputFormat::ESCP9, "A4", 95},
+      {core::OutputFormat::ESCP9, "A2", 197},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.groups);
@@ -83,7 +84,7 @@ TEST(CCESC9, PaperSizes) {
 }
 
 TEST(CCESC24, WriteErrorStops) {
-  PageRun w(app::OutputFormat::ESCP24PLUS);
+  PageRun w(core::OutputFormat::ESCP24PLUS);
   ASSERT_TRUE(w.ctx.output.open_device("/dev/full"));
   w.records({pen(1), draw(100, 100)});
   EXPECT_EQ(w.page(page_out::CCESC24, 0, 0, 100, 100), "STOP [CCESC24]");

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "state/run_context.h"
 #include "tests/page_out/page_fixture.h"
 
 namespace {
@@ -83,7 +84,7 @@ bool render(const support::TempDir& dir, const std::string& ps, int dpi, const s
   return status == 0 && out.width > 0;
 }
 
-std::string make(app::OutputFormat format, bool trueSize) {
+std::string make(core::OutputFormat format, bool trueSize) {
   PageRun w(format);
   w.ctx.options.inputFileName = "HOUSE.PCI";
   w.ctx.options.scaleGiven = trueSize;
@@ -96,7 +97,7 @@ TEST(Ghostscript, RendersPostScriptWithInkAlongTheVectors) {
   if (!have_ghostscript()) GTEST_SKIP() << "ghostscript (gs) is not installed";
   support::TempDir dir;
   Gray g;
-  ASSERT_TRUE(render(dir, make(app::OutputFormat::PS, false), 72, "", g));
+  ASSERT_TRUE(render(dir, make(core::OutputFormat::PS, false), 72, "", g));
   ASSERT_EQ(g.width, 595);
   // Fitted: s = min(792 / 6000, 555 / 11000) points per step, from the corner (20, 25).
   const double s = 555.0 / 11000.0;
@@ -119,7 +120,7 @@ TEST(Ghostscript, RendersEpsWithoutError) {
   if (!have_ghostscript()) GTEST_SKIP() << "ghostscript (gs) is not installed";
   support::TempDir dir;
   Gray g;
-  ASSERT_TRUE(render(dir, make(app::OutputFormat::EPS, false), 72, "-dEPSCrop", g));
+  ASSERT_TRUE(render(dir, make(core::OutputFormat::EPS, false), 72, "-dEPSCrop", g));
   EXPECT_TRUE(std::find(g.bits.begin(), g.bits.end(), 1) != g.bits.end());
 }
 
@@ -131,8 +132,8 @@ TEST(Ghostscript, PclRasterMatchesTheRenderedPostScript) {
   if (!have_ghostscript()) GTEST_SKIP() << "ghostscript (gs) is not installed";
   support::TempDir dir;
   Gray g;
-  ASSERT_TRUE(render(dir, make(app::OutputFormat::PS, true), 300, "", g));
-  const auto pages = support::decode_pcl(make(app::OutputFormat::PCL4, true));
+  ASSERT_TRUE(render(dir, make(core::OutputFormat::PS, true), 300, "", g));
+  const auto pages = support::decode_pcl(make(core::OutputFormat::PCL4, true));
   ASSERT_EQ(pages.size(), 1u);
   const auto& raster = pages[0];
 

@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "app/fatal_stop.h"
+#include "core/fatal_stop.h"
 #include "page_out/page_window.h"
 #include "page_out/page_writers.h"
 #include "page_out/render_pass.h"
+#include "state/run_context.h"
 #include "tests/vector_out/writer_fixture.h"
 
 namespace support {
 
 // A run with true-size scaling of one plotter step per dot.
-inline void one_step_per_dot(app::RunContext& ctx, std::int32_t dpi) {
+inline void one_step_per_dot(state::RunContext& ctx, std::int32_t dpi) {
   ctx.options.scaleGiven = true;
   ctx.options.stepsPerInch = dpi;
 }
@@ -27,18 +28,18 @@ inline std::string esc(const std::string& text) { return "\x1b" + text; }
 // A writer run for one page format.
 class PageRun : public WriterRun {
  public:
-  explicit PageRun(app::OutputFormat format, int plots = 1) {
+  explicit PageRun(core::OutputFormat format, int plots = 1) {
     ctx.options.outputFormat = format;
     ctx.counters.plots = plots;
   }
   // The whole render pass over every record.
   std::optional<std::string> extract() {
-    return run([](app::RunContext& c, std::int32_t n) { page_out::EXTRCT(c, n); });
+    return run([](vector_out::OutputContext& c, std::int32_t) { render_pass(c); });
   }
   // One writer on one page window: extents as given, records 1 to count.
-  std::optional<std::string> page(void (*writer)(app::RunContext&, const page_out::PageWindow&), std::int32_t xmin,
+  std::optional<std::string> page(void (*writer)(vector_out::OutputContext&, const page_out::PageWindow&), std::int32_t xmin,
                                   std::int32_t ymin, std::int32_t xmax, std::int32_t ymax) {
-    return run([&](app::RunContext& c, std::int32_t n) {
+    return run([&](vector_out::OutputContext& c, std::int32_t n) {
       writer(c, {.page = 1, .ymax = ymax, .xmax = xmax, .ymin = ymin, .xmin = xmin, .lastRecord = n, .firstRecord = 1});
     });
   }

@@ -1,4 +1,3 @@
-#include "page_out/pcl_compression.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <vector>
 
 #include "page_out/ccrf_writer.h"
+#include "page_out/pcl_compression.h"
 #include "tests/page_out/page_fixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "state/run_context.h"
 #include "tests/page_out/page_fixture.h"
 
 namespace {
@@ -28,7 +29,7 @@ std::vector<support::Rec> scribble(unsigned seed) {
   return recs;
 }
 
-std::string run_page(app::OutputFormat format, const std::vector<support::Rec>& recs) {
+std::string run_page(core::OutputFormat format, const std::vector<support::Rec>& recs) {
   PageRun w(format);
   w.ctx.options.penDotWidth = {1, 1, 2, 3, 4, 5, 6, 7, 9};
   w.records(recs);
@@ -37,7 +38,7 @@ std::string run_page(app::OutputFormat format, const std::vector<support::Rec>& 
 }
 
 TEST(CCPCL, BlankPage) {
-  PageRun w(app::OutputFormat::PCL4);
+  PageRun w(core::OutputFormat::PCL4);
   support::one_step_per_dot(w.ctx, 300);
   w.records({move(5, 5), draw(10, 10)});
   ASSERT_EQ(w.page(page_out::CCPCL, 0, 0, 10, 10), std::nullopt);
@@ -52,7 +53,7 @@ TEST(CCPCL, RowsAsTheyAreAndCompressed) {
   // One dot at column 0 of rows 4 to 6: three identical rows.
   const std::vector<support::Rec> recs{pen(1), move(0, 0), draw(2, 0)};
   {
-    PageRun w(app::OutputFormat::PCL4);
+    PageRun w(core::OutputFormat::PCL4);
     support::one_step_per_dot(w.ctx, 300);
     w.records(recs);
     ASSERT_EQ(w.page(page_out::CCPCL, 0, 0, 10, 10), std::nullopt);
@@ -60,7 +61,7 @@ TEST(CCPCL, RowsAsTheyAreAndCompressed) {
     EXPECT_NE(w.output().find(esc("*b1Y") + rows + rows + rows + esc("*b1Y")), std::string::npos);
   }
   {
-    PageRun w(app::OutputFormat::PCL5);
+    PageRun w(core::OutputFormat::PCL5);
     support::one_step_per_dot(w.ctx, 300);
     w.records(recs);
     ASSERT_EQ(w.page(page_out::CCPCL, 0, 0, 10, 10), std::nullopt);
@@ -74,8 +75,8 @@ TEST(CCPCL, Pcl4AndPcl5DecodeToTheSameBitmap) {
   for (unsigned seed = 1; seed <= 3; ++seed) {
     SCOPED_TRACE(seed);
     const auto recs = scribble(seed);
-    const auto plain = support::decode_pcl(run_page(app::OutputFormat::PCL4, recs));
-    const auto packed = support::decode_pcl(run_page(app::OutputFormat::PCL5, recs));
+    const auto plain = support::decode_pcl(run_page(core::OutputFormat::PCL4, recs));
+    const auto packed = support::decode_pcl(run_page(core::OutputFormat::PCL5, recs));
     ASSERT_EQ(plain.size(), 1u);
     ASSERT_EQ(packed.size(), 1u);
     EXPECT_EQ(plain[0].announcements, 0);
@@ -89,14 +90,14 @@ TEST(CCPCL, Pcl4AndPcl5DecodeToTheSameBitmap) {
 
 TEST(CCPCL, VariantsAndA3) {
   struct Case {
-    app::OutputFormat format;
+    core::OutputFormat format;
     const char* paper;
     const char* head;
   };
   const Case cases[] = {
-      {app::OutputFormat::PCL, "A4", "\x1b" "E\x1b*t150R\x1b*r1600T\x1b*r1165S"},
-      {app::OutputFormat::PCL, "A3", "\x1b" "E\x1b*t150R\x1b*r2262T\x1b*r1647S"},
-      {app::OutputFormat::PCL5PLUS, "A4", "\x1b" "E\x1b*t600R\x1b*r6520T\x1b*r4660S"},
+      {core::OutputFormat::PCL, "A4", "\x1b" "E\x1b*t150R\x1b*r1600T\x1b*r1165S"},
+      {core::OutputFormat::PCL, "A3", "\x1b" "E\x1b*t150R\x1b*r2262T\x1b*r1647S"},
+      {core::OutputFormat::PCL5PLUS, "A4", "\x1b" "E\x1b*t600R\x1b*r6520T\x1b*r4660S"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.head);
@@ -111,7 +112,7 @@ TEST(CCPCL, VariantsAndA3) {
 }
 
 TEST(CCPCL, WriteErrorStops) {
-  PageRun w(app::OutputFormat::PCL5);
+  PageRun w(core::OutputFormat::PCL5);
   ASSERT_TRUE(w.ctx.output.open_device("/dev/full"));
   w.records({pen(1), draw(100, 100)});
   EXPECT_EQ(w.page(page_out::CCPCL, 0, 0, 100, 100), "STOP [CCPCL]");
@@ -119,7 +120,7 @@ TEST(CCPCL, WriteErrorStops) {
 }
 
 TEST(CCPCL, APlotFarLargerThanThePaperStaysInsideThePage) {
-  PageRun w(app::OutputFormat::PCL5);
+  PageRun w(core::OutputFormat::PCL5);
   support::one_step_per_dot(w.ctx, 300);
   w.records({pen(8), move(-2000000000, -2000000000), draw(2000000000, 2000000000), draw(0, 2000000000)});
   ASSERT_EQ(w.page(page_out::CCPCL, -2000000000, -2000000000, 2000000000, 2000000000), std::nullopt);

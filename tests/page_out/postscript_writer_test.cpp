@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "state/run_context.h"
 #include "tests/page_out/page_fixture.h"
 
 namespace {
@@ -48,9 +49,9 @@ TEST(CCPS, PageBodies) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    PageRun w(app::OutputFormat::PS);
+    PageRun w(core::OutputFormat::PS);
     w.records(c.records);
-    ASSERT_EQ(w.page([](app::RunContext& ctx, const page_out::PageWindow& p) { page_out::CCPS(ctx, false, p); }, 0, 0,
+    ASSERT_EQ(w.page([](vector_out::OutputContext& ctx, const page_out::PageWindow& p) { page_out::CCPS(ctx, false, p); }, 0, 0,
                      1000, 500),
               std::nullopt);
     EXPECT_EQ(w.output(), c.want);
@@ -58,10 +59,10 @@ TEST(CCPS, PageBodies) {
 }
 
 TEST(CCPS, OutputPenNineWritesAnEmptyLineAndEpsHasNoPageLines) {
-  PageRun w(app::OutputFormat::EPS);
+  PageRun w(core::OutputFormat::EPS);
   w.ctx.options.penMap[1] = 9;
   w.records({pen(1), move(0, 0), draw(1000, 500)});
-  ASSERT_EQ(w.page([](app::RunContext& ctx, const page_out::PageWindow& p) { page_out::CCPS(ctx, true, p); }, 0, 0,
+  ASSERT_EQ(w.page([](vector_out::OutputContext& ctx, const page_out::PageWindow& p) { page_out::CCPS(ctx, true, p); }, 0, 0,
                    1000, 500),
             std::nullopt);
   EXPECT_EQ(w.output(), "20.000 25.000 m\r\n\r\n20.000 25.000 m\r\n575.000 302.500 l\r\ns\r\n");
@@ -69,29 +70,29 @@ TEST(CCPS, OutputPenNineWritesAnEmptyLineAndEpsHasNoPageLines) {
 
 TEST(SCALE, ConsoleLinesAndFactors) {
   {
-    PageRun w(app::OutputFormat::PS);
+    PageRun w(core::OutputFormat::PS);
     float sy = 0, sx = 1.0f;
-    page_out::SCALE(w.ctx, sy, sx, {.page = 7, .ymax = 500, .xmax = 1000}, 792, 555, 72);
+    page_out::SCALE(w.out, sy, sx, {.page = 7, .ymax = 500, .xmax = 1000}, 792, 555, 72);
     EXPECT_FLOAT_EQ(sx, 0.555f);
     EXPECT_FLOAT_EQ(sy, 0.555f);
     EXPECT_EQ(w.lines(), (std::vector<std::string>{"Processing plot   7, scaled to fit A4 paper size",
                                                     "Scaling factor=15.663334"}));
   }
   {
-    PageRun w(app::OutputFormat::PS);
+    PageRun w(core::OutputFormat::PS);
     w.ctx.options.scaleGiven = true;
     w.ctx.options.scaleX = 2.0f;
     float sy = 0, sx = 1.5f;
-    page_out::SCALE(w.ctx, sy, sx, {.page = 12, .ymax = 500, .xmax = 1000}, 792, 555, 72);
+    page_out::SCALE(w.out, sy, sx, {.page = 12, .ymax = 500, .xmax = 1000}, 792, 555, 72);
     EXPECT_FLOAT_EQ(sy, 72.0f / 2032.0f);
     EXPECT_FLOAT_EQ(sx, 72.0f / 2032.0f * 1.5f * 2.0f);
     EXPECT_EQ(w.lines(), (std::vector<std::string>{"Processing plot  12"}));
   }
   {
     // A page without extent across takes its scale from the other direction alone.
-    PageRun w(app::OutputFormat::PS);
+    PageRun w(core::OutputFormat::PS);
     float sy = 0, sx = 1.0f;
-    page_out::SCALE(w.ctx, sy, sx, {.page = 1, .ymax = 0, .xmax = 1000}, 792, 555, 72);
+    page_out::SCALE(w.out, sy, sx, {.page = 1, .ymax = 0, .xmax = 1000}, 792, 555, 72);
     EXPECT_FLOAT_EQ(sy, 0.555f);
   }
 }
@@ -110,18 +111,18 @@ TEST(F93STR, ThreeDecimalsWithoutBlanks) {
 }
 
 TEST(CCPS, WriteAndReadErrors) {
-  auto writer = [](app::RunContext& ctx, const page_out::PageWindow& p) { page_out::CCPS(ctx, false, p); };
+  auto writer = [](vector_out::OutputContext& ctx, const page_out::PageWindow& p) { page_out::CCPS(ctx, false, p); };
   {
-    PageRun w(app::OutputFormat::PS);
+    PageRun w(core::OutputFormat::PS);
     ASSERT_TRUE(w.ctx.output.open_device("/dev/full"));
     w.records({draw(1000, 500)});
     EXPECT_EQ(w.page(writer, 0, 0, 1000, 500), "STOP [CCPS]");
     EXPECT_EQ(w.lines().back(), "Write error output file");
   }
   {
-    PageRun w(app::OutputFormat::PS);
+    PageRun w(core::OutputFormat::PS);
     w.records({draw(1000, 500)});
-    EXPECT_EQ(w.run([&](app::RunContext& ctx, std::int32_t) {
+    EXPECT_EQ(w.run([&](vector_out::OutputContext& ctx, std::int32_t) {
       writer(ctx, {.page = 1, .ymax = 500, .xmax = 1000, .lastRecord = 3, .firstRecord = 1});
     }),
               "STOP [CCPS]");

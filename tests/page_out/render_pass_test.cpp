@@ -1,10 +1,11 @@
-#include "page_out/render_pass.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 
+#include "page_out/render_pass.h"
+#include "state/run_context.h"
 #include "tests/page_out/page_fixture.h"
 
 namespace {
@@ -31,7 +32,7 @@ std::vector<std::string> page_lines(const std::string& ps) {
 }
 
 TEST(EXTRCT, PostScriptHeaderAndTrailer) {
-  PageRun w(app::OutputFormat::PS);
+  PageRun w(core::OutputFormat::PS);
   w.ctx.options.inputFileName = "HOUSE.PCI  ";
   ASSERT_EQ(w.extract(), std::nullopt);
   const auto lines = crlf_lines(w.output());
@@ -57,15 +58,15 @@ TEST(EXTRCT, PostScriptHeaderAndTrailer) {
 
 TEST(EXTRCT, PageBoxes) {
   struct Case {
-    app::OutputFormat format;
+    core::OutputFormat format;
     const char* paper;
     const char* first;
     const char* box;
   };
   const Case cases[] = {
-      {app::OutputFormat::PS, "A3", "%!PS-Adobe-3.0", "%%BoundingBox: 20 25 821 1165"},
-      {app::OutputFormat::EPS, "A3", "%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 20 25 575 817"},
-      {app::OutputFormat::PS, "A2", "%!PS-Adobe-3.0", "%%BoundingBox: 20 25 575 817"},
+      {core::OutputFormat::PS, "A3", "%!PS-Adobe-3.0", "%%BoundingBox: 20 25 821 1165"},
+      {core::OutputFormat::EPS, "A3", "%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 20 25 575 817"},
+      {core::OutputFormat::PS, "A2", "%!PS-Adobe-3.0", "%%BoundingBox: 20 25 575 817"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.box);
@@ -79,7 +80,7 @@ TEST(EXTRCT, PageBoxes) {
 }
 
 TEST(EXTRCT, EpsHeaderAndTrailer) {
-  PageRun w(app::OutputFormat::EPS);
+  PageRun w(core::OutputFormat::EPS);
   w.extents(0, 0, 1000, 500).records({move(0, 0), draw(1000, 500)});
   ASSERT_EQ(w.extract(), std::nullopt);
   const auto lines = crlf_lines(w.output());
@@ -118,7 +119,7 @@ TEST(EXTRCT, PagesPerPlot) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    PageRun w(app::OutputFormat::PS, c.plots);
+    PageRun w(core::OutputFormat::PS, c.plots);
     w.ctx.options.mergePlots = c.merge;
     w.extents(0, 0, 100, 100).records(c.records);
     ASSERT_EQ(w.extract(), std::nullopt);
@@ -129,7 +130,7 @@ TEST(EXTRCT, PagesPerPlot) {
 }
 
 TEST(EXTRCT, PerPlotPagesHoldTheOrigin) {
-  PageRun w(app::OutputFormat::PS, 2);
+  PageRun w(core::OutputFormat::PS, 2);
   w.records({marker(1), move(500, 500), draw(1500, 1000), marker(999), marker(2), draw(10, 10)});
   ASSERT_EQ(w.extract(), std::nullopt);
   // xmin = ymin = 0: the origin image of page 1 is the corner of the page box.
@@ -141,7 +142,7 @@ TEST(EXTRCT, PerPlotPagesHoldTheOrigin) {
 }
 
 TEST(EXTRCT, ControlCharactersInTheTitleCannotEndTheComment) {
-  PageRun w(app::OutputFormat::PS);
+  PageRun w(core::OutputFormat::PS);
   w.ctx.options.inputFileName = "A\r\nshowpage\x1b.PCI";
   ASSERT_EQ(w.extract(), std::nullopt);
   EXPECT_EQ(crlf_lines(w.output())[2], "%%Title: A??showpage?.PCI");
@@ -149,28 +150,28 @@ TEST(EXTRCT, ControlCharactersInTheTitleCannotEndTheComment) {
 }
 
 TEST(EXTRCT, CcrfWrapper) {
-  PageRun w(app::OutputFormat::CCRF);
+  PageRun w(core::OutputFormat::CCRF);
   ASSERT_EQ(w.extract(), std::nullopt);
   EXPECT_EQ(w.output(), std::string("&&&&CALCOMP DEVICE CONTROL\nCCRF()\n^^^^END OF FILE\n") + std::string(2, '\0'));
 }
 
 TEST(EXTRCT, FailuresStopTheRenderPass) {
   {
-    PageRun w(app::OutputFormat::PS);
+    PageRun w(core::OutputFormat::PS);
     ASSERT_TRUE(w.ctx.output.open_device("/dev/full"));
     EXPECT_EQ(w.extract(), "STOP [EXTRCT]");
     EXPECT_EQ(w.lines().back(), "Write error output file");
   }
   {
-    PageRun w(app::OutputFormat::PS, 2);
+    PageRun w(core::OutputFormat::PS, 2);
     w.records({draw(1, 1)});
-    EXPECT_EQ(w.run([](app::RunContext& ctx, std::int32_t n) { page_out::EXTRCT(ctx, n + 1); }), "STOP [EXTRCT]");
+    EXPECT_EQ(w.run([](vector_out::OutputContext& ctx, std::int32_t n) { ctx.records = n + 1; support::render_pass(ctx); }), "STOP [EXTRCT]");
     EXPECT_EQ(w.lines().back(), "Read error temporary data file");
   }
 }
 
 TEST(EXTRCT, AFailedHeaderOrWrapperStopsTheRenderPassBeforeAnyPage) {
-  const app::OutputFormat formats[] = {app::OutputFormat::PS, app::OutputFormat::EPS, app::OutputFormat::CCRF};
+  const core::OutputFormat formats[] = {core::OutputFormat::PS, core::OutputFormat::EPS, core::OutputFormat::CCRF};
   for (const auto format : formats) {
     SCOPED_TRACE(static_cast<int>(format));
     PageRun w(format);

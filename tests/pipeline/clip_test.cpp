@@ -1,4 +1,3 @@
-#include "pipeline/clip.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +5,8 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "pipeline/clip.h"
 
 namespace {
 

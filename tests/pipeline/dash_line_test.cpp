@@ -1,4 +1,3 @@
-#include "pipeline/dash_line.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "pipeline/dash_line.h"
+#include "state/run_context.h"
 #include "tests/pipeline/pipeline_fixture.h"
 #include "tests/support/pci_builder.h"
 
@@ -16,7 +17,7 @@ constexpr std::int32_t kMessageStart = 0x100;
 
 // Puts the message in the buffer as if the dispatcher had just read its first character,
 // the DASHLINE command code.
-void load(app::RunContext& ctx, const support::Message& m) {
+void load(state::RunContext& ctx, const support::Message& m) {
   auto& buffer = ctx.message;
   const auto& values = m.values();
   buffer.length = static_cast<std::int32_t>(values.size());
@@ -139,7 +140,7 @@ TEST(Dshlin, Failures) {
     try {
       pipeline::DSHLIN(t.ctx);
       ADD_FAILURE() << "no stop";
-    } catch (const app::FatalStop& stop) {
+    } catch (const core::FatalStop& stop) {
       EXPECT_EQ(t.lines_since(before, stop), r.want);
     }
     EXPECT_EQ(t.ctx.dash.count, 0);

@@ -1,4 +1,3 @@
-#include "pipeline/line_output.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "pipeline/line_output.h"
+#include "state/run_context.h"
 #include "tests/pipeline/pipeline_fixture.h"
 
 namespace pipeline_test {
@@ -16,7 +17,7 @@ struct Seg {
   std::int32_t x1, y1, x2, y2;
 };
 
-void set_pattern(app::RunContext& ctx, std::int32_t type, const std::vector<std::int32_t>& segments) {
+void set_pattern(state::RunContext& ctx, std::int32_t type, const std::vector<std::int32_t>& segments) {
   auto& d = ctx.dash;
   d.enabled = true;
   d.type = type;
@@ -31,7 +32,7 @@ void set_pattern(app::RunContext& ctx, std::int32_t type, const std::vector<std:
   }
 }
 
-void draw(app::RunContext& ctx, const Seg& s, std::int32_t mode = 2) {
+void draw(state::RunContext& ctx, const Seg& s, std::int32_t mode = 2) {
   pipeline::VECTR2(ctx, mode, s.y2, s.x2, s.y1, s.x1);
 }
 
@@ -174,7 +175,7 @@ TEST(Vectr2, DashModeWithoutPatternStops) {
   try {
     draw(t.ctx, {25, 0, 50, 0});
     FAIL() << "no stop";
-  } catch (const app::FatalStop& stop) {
+  } catch (const core::FatalStop& stop) {
     EXPECT_EQ(t.lines_since(before, stop),
               (std::vector<std::string>{"", "Dash mode enabled before dash pattern assignment", "STOP [VECTR2]"}));
   }
@@ -213,7 +214,7 @@ TEST(Vectr2, FailedWriteStops) {
   try {
     draw(t.ctx, {0, 0, 25, 0});
     FAIL() << "no stop";
-  } catch (const app::FatalStop& stop) {
+  } catch (const core::FatalStop& stop) {
     EXPECT_EQ(t.lines_since(before, stop),
               (std::vector<std::string>{"Write error temporary data file", "STOP [VECTR2]"}));
   }

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/console.h"
-#include "app/fatal_stop.h"
-#include "app/run_context.h"
-#include "pipeline/vector_record.h"
+#include "core/console.h"
+#include "core/fatal_stop.h"
+#include "state/run_context.h"
+#include "state/vector_record.h"
 
 namespace pipeline {
 
@@ -27,8 +27,8 @@ namespace pipeline_test {
 using pipeline::VectorRecord;
 
 struct Context {
-  app::Console console;
-  app::RunContext ctx{console};
+  core::Console console;
+  state::RunContext ctx{console};
   explicit Context(bool openVectors = true) {
     if (openVectors) {
       EXPECT_TRUE(ctx.vectors.create(""));
@@ -55,7 +55,7 @@ struct Context {
   }
 
   // The lines printed after `before` lines were there, followed by the stop line.
-  std::vector<std::string> lines_since(std::size_t before, const app::FatalStop& stop) const {
+  std::vector<std::string> lines_since(std::size_t before, const core::FatalStop& stop) const {
     auto all = lines();
     std::vector<std::string> out(all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())), all.end());
     out.push_back(stop.stop_line());

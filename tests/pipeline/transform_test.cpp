@@ -1,4 +1,3 @@
-#include "pipeline/transform.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "pipeline/transform.h"
+#include "state/run_context.h"
 #include "tests/pipeline/pipeline_fixture.h"
 
 namespace pipeline_test {
@@ -207,7 +208,7 @@ TEST(Vector, FailedEntryMoveStopsInVector) {
   try {
     pipeline::VECTOR(t.ctx, 2, 50, 50);
     FAIL() << "no stop";
-  } catch (const app::FatalStop& stop) {
+  } catch (const core::FatalStop& stop) {
     EXPECT_EQ(t.lines_since(before, stop),
               (std::vector<std::string>{"Write error temporary data file", "STOP [VECTOR]"}));
   }
@@ -219,7 +220,7 @@ TEST(Vector, FailedSegmentWriteStopsInVectr2) {
   try {
     pipeline::VECTOR(t.ctx, 2, 50, 50);
     FAIL() << "no stop";
-  } catch (const app::FatalStop& stop) {
+  } catch (const core::FatalStop& stop) {
     EXPECT_EQ(t.lines_since(before, stop),
               (std::vector<std::string>{"Write error temporary data file", "STOP [VECTR2]"}));
   }

@@ -1,4 +1,3 @@
-#include "pipeline/vector_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,8 @@
 #include <vector>
 
 #include "pipeline/record_output.h"
+#include "state/run_context.h"
+#include "state/vector_file.h"
 #include "tests/pipeline/pipeline_fixture.h"
 #include "tests/support/temp_dir.h"
 

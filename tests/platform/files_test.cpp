@@ -1,10 +1,10 @@
-#include "platform/files.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {

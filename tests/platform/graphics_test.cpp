@@ -1,6 +1,5 @@
 // The graphics screen without a window: palette levels, lines, pixels, text, the screen-unit
 // plot, the PNG capture, cursor masks, window geometry and the scripted input.
-#include "platform/graphics.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 
 namespace {

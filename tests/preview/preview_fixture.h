@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/console.h"
-#include "app/fatal_stop.h"
-#include "app/run_context.h"
+#include "app/run_sequence.h"
+#include "core/console.h"
+#include "core/fatal_stop.h"
 #include "page_out/page_window.h"
-#include "pipeline/vector_record.h"
 #include "preview/preview.h"
+#include "state/run_context.h"
+#include "state/vector_record.h"
 #include "tests/support/record_builders.h"
 #include "tests/support/temp_dir.h"
 
@@ -45,7 +46,7 @@ class PreviewRun {
   }
 
   // Enters the screen with the script as input; nullopt, or the stop line.
-  std::optional<std::string> open(const std::string& script, app::OutputFormat format = app::OutputFormat::SCRN,
+  std::optional<std::string> open(const std::string& script, core::OutputFormat format = core::OutputFormat::SCRN,
                                   bool mouse = true) {
     write_file(dir / "events.txt", script);
     ::setenv("TAVO_EVENTS", (dir / "events.txt").c_str(), 1);
@@ -83,8 +84,10 @@ class PreviewRun {
     return out;
   }
 
-  app::Console console;
-  app::RunContext ctx{console};
+  core::Console console;
+  state::RunContext run{console};
+  // What the preview sees of the run: its output context and the screen.
+  preview::ScreenContext ctx{app::output_context(run)};
   TempDir dir;
   std::int32_t count = 0;
 
@@ -93,7 +96,7 @@ class PreviewRun {
   std::optional<std::string> guarded(F&& f) {
     try {
       f();
-    } catch (const app::FatalStop& stop) {
+    } catch (const core::FatalStop& stop) {
       return stop.stop_line();
     }
     return std::nullopt;

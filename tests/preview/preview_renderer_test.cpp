@@ -6,6 +6,7 @@
 #include <string>
 
 #include "preview/preview.h"
+#include "state/run_context.h"
 #include "tests/preview/preview_fixture.h"
 
 namespace {
@@ -107,7 +108,7 @@ TEST(OriginMarker, DrawnAtThePlotOriginOnThePageView) {
 }
 
 TEST(ScreenSetUp, PaletteOfEachScreenFormat) {
-  using app::OutputFormat;
+  using core::OutputFormat;
   using platform::Rgb;
   const struct {
     OutputFormat format;
@@ -139,13 +140,13 @@ TEST(ScreenSetUp, PaletteOfEachScreenFormat) {
 TEST(ScreenSetUp, TwoColourScreenDrawsEveryPenInColourOne) {
   PreviewRun run;
   run.records({move(1000, 2000), pen(7), draw(5000, 2000)});
-  ASSERT_EQ(run.open(at(100, "key esc"), app::OutputFormat::SCRNM), std::nullopt);
+  ASSERT_EQ(run.open(at(100, "key esc"), core::OutputFormat::SCRNM), std::nullopt);
   ASSERT_EQ(run.show(run.page(0, 0, 6390, 4790)), std::nullopt);
   EXPECT_EQ(run.pixel(300, 279), 1);
 }
 
 TEST(ScreenSetUp, NoDisplayStopsWithTheModeMessages) {
-  using app::OutputFormat;
+  using core::OutputFormat;
   const struct {
     OutputFormat format;
     const char* mode;
@@ -160,7 +161,7 @@ TEST(ScreenSetUp, NoDisplayStopsWithTheModeMessages) {
     std::optional<std::string> stop;
     try {
       preview::enter_screen(run.ctx);
-    } catch (const app::FatalStop& s) {
+    } catch (const core::FatalStop& s) {
       stop = s.stop_line();
     }
     EXPECT_EQ(stop, "STOP [EXTRCT]");
@@ -175,7 +176,7 @@ TEST(NoMouse, WarningWaitsForOneKeyAndOnlyEscLeavesThePage) {
   const std::string script = at(100, "key a") + at(200, "capture page") + at(300, "key x") +
                              at(400, "key f1") + at(500, "capture drawn") + at(600, "key esc") +
                              at(700, "capture after");
-  ASSERT_EQ(run.open(script, app::OutputFormat::SCRN, false), std::nullopt);
+  ASSERT_EQ(run.open(script, core::OutputFormat::SCRN, false), std::nullopt);
   EXPECT_FALSE(run.ctx.screen.mousePresent);
   EXPECT_GT(message_row_pixels(run.screen().pixels().indices(), 2), 100);  // the warning, in colour 2
   EXPECT_GE(run.screen().now(), 100);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "preview/zoom.h"
+#include "state/run_context.h"
 #include "tests/preview/preview_fixture.h"
 
 namespace {
@@ -23,7 +24,6 @@ using support::pen;
 using support::PreviewRun;
 
 constexpr int kClickFrequency = 896;
-
 
 // Every write to a file fails while it lives (a file size limit of 0 bytes).
 class WritesFail {
@@ -63,7 +63,7 @@ void run_situation(PreviewRun& run, const Situation& s) {
   const std::int32_t xmax = s.deep ? 670040064 : 639, ymax = s.deep ? 502267904 : 479;
   run.records({pen(2), move(0, 0), draw(xmax, ymax)});
   if (s.prepare) s.prepare(run);
-  ASSERT_EQ(run.open(s.script(), app::OutputFormat::SCRN, s.mouse), std::nullopt);
+  ASSERT_EQ(run.open(s.script(), core::OutputFormat::SCRN, s.mouse), std::nullopt);
   ASSERT_TRUE(run.ctx.vectors.flush());
   if (s.failingWrites) {
     WritesFail fail;
@@ -147,7 +147,7 @@ TEST(Messages, SetUpTextsOnTheLastTextRow) {
   {
     SCOPED_TRACE("no mouse");
     PreviewRun run;
-    ASSERT_EQ(run.open(at(100, "key a"), app::OutputFormat::SCRN, false), std::nullopt);
+    ASSERT_EQ(run.open(at(100, "key a"), core::OutputFormat::SCRN, false), std::nullopt);
     const std::string text = "Mouse driver not installed, zooming disabled - press any key to continue...";
     EXPECT_EQ(message_cells(run.screen().pixels().indices(), text.size()), rendered_text(2, text));
   }

@@ -1,6 +1,5 @@
 // Zoom, mouse and screen save driven by input scripts: the 4 : 3 rubber band, zoom in, back one
 // view, page view, cancelled selections, Esc while dragging, the zoom limit, F1 and its limits.
-#include "preview/zoom.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,8 @@
 #include <random>
 #include <string>
 
+#include "preview/zoom.h"
+#include "state/run_context.h"
 #include "tests/preview/preview_fixture.h"
 
 namespace {

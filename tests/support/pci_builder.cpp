@@ -1,3 +1,4 @@
+
 #include "tests/support/pci_builder.h"
 
 #include <array>

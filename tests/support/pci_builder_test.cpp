@@ -1,7 +1,8 @@
 // The fixture builder is the oracle of many decoder tests, so its own bytes are pinned here.
-#include "tests/support/pci_builder.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/pci_builder.h"
 
 namespace support {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "pipeline/vector_record.h"
+#include "state/vector_record.h"
 
 namespace support {
 

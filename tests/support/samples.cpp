@@ -1,4 +1,5 @@
 // The sample plots shipped in samples/, built from readable drawing steps.
+
 #include "tests/support/samples.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
+
 #include "tests/support/symbol_builder.h"
 
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
-
 
 namespace support {
 namespace {

@@ -1,3 +1,4 @@
+
 #include "tests/support/temp_dir.h"
 
 #include <fcntl.h>

@@ -1,10 +1,11 @@
 // SYMVEC, CHRVEC and NIBBLE: glyph points in plotter steps, the advance, and the symbol state
 // that scales, slants and turns them.
-#include "symbols/character_generator.h"
 
 #include <cmath>
 
+#include "state/run_context.h"
 #include "symbols/angles.h"
+#include "symbols/character_generator.h"
 #include "tests/symbols/symbol_fixture.h"
 
 namespace symbols_test {
@@ -140,7 +141,7 @@ TEST(SYMVEC, HeightNotDefinedStopsTheRun) {
   try {
     run.plot(49);
     FAIL() << "no stop";
-  } catch (const app::FatalStop& stop) {
+  } catch (const core::FatalStop& stop) {
     EXPECT_EQ(stop.routine(), "SYMVEC");
   }
   EXPECT_EQ(run.last_lines(3), (std::vector<std::string>{"", "Plotting Symbols... -  Height not defined",

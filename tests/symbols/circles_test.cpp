@@ -1,10 +1,11 @@
 // CIRCLE, DRWCIR and DRWARC: chord counts per level, the end of an arc, truncated chord ends,
 // the dash rule of type bit 1, and the refused types.
-#include "symbols/circles.h"
 
 #include <cstdlib>
 #include <limits>
 
+#include "state/run_context.h"
+#include "symbols/circles.h"
 #include "tests/symbols/symbol_fixture.h"
 
 namespace symbols_test {

@@ -1,7 +1,7 @@
 // EXTENDED CHARACTER: symbols from the selected and from any set, user symbols, operator
 // messages, mirror, rotation, the 951 and RVI skip table, and every refusal.
+#include "state/run_context.h"
 #include "symbols/extended_commands.h"
-
 #include "tests/symbols/symbol_fixture.h"
 
 namespace symbols_test {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "pipeline/vector_record.h"
+#include "state/vector_record.h"
 #include "tests/input/command_fixture.h"
 #include "tests/support/symbol_builder.h"
 

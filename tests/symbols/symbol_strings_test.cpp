@@ -1,5 +1,6 @@
 // SYMBOL STRING COUNT, CONTROLLER and PLOTTER SYMBOL SCALING and SYMBOL CHARACTERISTICS: the
 // decoded size, direction and shape, the listing, and the refusals.
+#include "state/run_context.h"
 #include "symbols/angles.h"
 #include "symbols/symbol_values.h"
 #include "tests/symbols/symbol_fixture.h"

@@ -1,9 +1,8 @@
 // The Window sub-command: corners from the pen, type and active flag, NOWINDOW, the listing
 // lines and the refusals.
-#include "symbols/window.h"
-
 #include "pipeline/transform.h"
-
+#include "state/run_context.h"
+#include "symbols/window.h"
 #include "tests/symbols/symbol_fixture.h"
 
 namespace symbols_test {

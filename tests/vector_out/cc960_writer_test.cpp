@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "state/run_context.h"
 #include "tests/vector_out/writer_fixture.h"
 #include "vector_out/cc960_writer.h"
 #include "vector_out/vector_writers.h"
@@ -101,7 +102,7 @@ TEST(CC960, WriteErrorNamesTheWritingRoutine) {
 TEST(CC960, UnreadableRecordStopsTheRun) {
   WriterRun w;
   w.extents(0, 0, 100, 100).records({draw(100, 100)});
-  EXPECT_EQ(w.run([](app::RunContext& ctx, std::int32_t n) { vector_out::CC960(ctx, n + 1); }), "STOP [CC960]");
+  EXPECT_EQ(w.run([](vector_out::OutputContext& ctx, std::int32_t n) { ctx.records = n + 1; vector_out::CC960(ctx); }), "STOP [CC960]");
   EXPECT_EQ(w.lines().back(), "Read error temporary data file");
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "state/run_context.h"
 #include "tests/vector_out/writer_fixture.h"
 #include "vector_out/vector_writers.h"
 
@@ -50,7 +51,7 @@ TEST(CCHPG2, WriteAndReadErrorsStopWithTheShortName) {
   {
     WriterRun w;
     w.extents(0, 0, 100, 100).records({draw(100, 100)});
-    EXPECT_EQ(w.run([](app::RunContext& ctx, std::int32_t n) { vector_out::CCHPG2(ctx, n + 1); }), "STOP [CCHP2]");
+    EXPECT_EQ(w.run([](vector_out::OutputContext& ctx, std::int32_t n) { ctx.records = n + 1; vector_out::CCHPG2(ctx); }), "STOP [CCHP2]");
     EXPECT_EQ(w.lines().back(), "Read error temporary data file");
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "state/run_context.h"
 #include "tests/support/temp_dir.h"
 #include "tests/vector_out/writer_fixture.h"
 #include "vector_out/vector_writers.h"
@@ -129,7 +130,7 @@ TEST(CCHPGL, WriteErrorStopsTheRun) {
 TEST(CCHPGL, UnreadableRecordStopsTheRun) {
   WriterRun w;
   w.extents(0, 0, 100, 100).records({draw(100, 100)});
-  EXPECT_EQ(w.run([](app::RunContext& ctx, std::int32_t n) { vector_out::CCHPGL(ctx, n + 1); }), "STOP [CCHPGL]");
+  EXPECT_EQ(w.run([](vector_out::OutputContext& ctx, std::int32_t n) { ctx.records = n + 1; vector_out::CCHPGL(ctx); }), "STOP [CCHPGL]");
   EXPECT_EQ(w.lines().back(), "Read error temporary data file");
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "state/run_context.h"
 #include "tests/vector_out/writer_fixture.h"
 #include "vector_out/vector_writers.h"
 
@@ -69,7 +70,7 @@ TEST(CCMAP, WriteAndReadErrorsStopTheRun) {
   {
     WriterRun w;
     w.extents(0, 0, 100, 100).records({draw(100, 100)});
-    EXPECT_EQ(w.run([](app::RunContext& ctx, std::int32_t n) { vector_out::CCMAP(ctx, n + 1); }), "STOP [CCMAP]");
+    EXPECT_EQ(w.run([](vector_out::OutputContext& ctx, std::int32_t n) { ctx.records = n + 1; vector_out::CCMAP(ctx); }), "STOP [CCMAP]");
     EXPECT_EQ(w.lines().back(), "Read error temporary data file");
   }
 }

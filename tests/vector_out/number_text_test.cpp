@@ -1,11 +1,12 @@
-#include "vector_out/number_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
-#include "vector_out/rounding.h"
+#include "core/rounding.h"
+#include "vector_out/number_text.h"
+#include "vector_out/units.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(Nearest, RoundsHalvesAwayFromZeroAndClampsToThe32BitRange) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.v);
-    EXPECT_EQ(vector_out::nearest(c.v), c.want);
+    EXPECT_EQ(core::nearest_steps(c.v), c.want);
   }
 }
 

@@ -1,19 +1,19 @@
-#include "vector_out/pci_encoding.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/console.h"
-#include "app/run_context.h"
+#include "core/console.h"
 #include "input/numbers.h"
+#include "state/run_context.h"
+#include "vector_out/pci_encoding.h"
 
 namespace {
 
 TEST(PciEncoding, DeltaCharacterInvertsTheDecoderTable) {
-  app::Console console;
-  app::RunContext ctx(console);
+  core::Console console;
+  state::RunContext ctx(console);
   for (std::int32_t v = 16; v <= 63; ++v) {
     SCOPED_TRACE(v);
     const auto d = input::DELTAS(ctx, v);

@@ -4,7 +4,8 @@
 #include <tuple>
 #include <vector>
 
-#include "input/input_pass.h"
+#include "decoder/input_pass.h"
+#include "state/run_context.h"
 #include "tests/support/pci_builder.h"
 #include "tests/vector_out/writer_fixture.h"
 #include "vector_out/vector_writers.h"
@@ -44,7 +45,7 @@ std::string message(const std::vector<int>& values, bool checksum = true) {
 }
 
 std::optional<std::string> write_pci(WriterRun& w, const pipeline::Extents& window, bool fromScreen = false) {
-  return w.run([&](app::RunContext& ctx, std::int32_t n) { vector_out::CCCC(ctx, fromScreen, window, n, 1); });
+  return w.run([&](vector_out::OutputContext& ctx, std::int32_t n) { vector_out::CCCC(ctx, fromScreen, window, n, 1); });
 }
 
 TEST(CCCC, HeaderAndEmptyFile) {
@@ -164,7 +165,7 @@ TEST(CCCC, ScreenSaveWritesTheChosenRecordsOnly) {
   WriterRun w;
   link(w);
   w.records({draw(10, 0), draw(20, 0), draw(30, 0), draw(40, 0)});
-  ASSERT_EQ(w.run([](app::RunContext& ctx, std::int32_t) {
+  ASSERT_EQ(w.run([](vector_out::OutputContext& ctx, std::int32_t) {
     vector_out::CCCC(ctx, true, {.xmin = 0, .xmax = 100, .ymin = 0, .ymax = 100}, 3, 2);
   }),
             std::nullopt);
@@ -187,7 +188,7 @@ TEST(CCCC, WriteErrors) {
     ASSERT_TRUE(w.ctx.output.open_device("/dev/full"));
     int reported = 0;
     bool written = true;
-    EXPECT_EQ(w.run([&](app::RunContext& ctx, std::int32_t n) {
+    EXPECT_EQ(w.run([&](vector_out::OutputContext& ctx, std::int32_t n) {
       written = vector_out::CCCC(ctx, true, {.xmin = 0, .xmax = 100, .ymin = 0, .ymax = 100}, n, 1,
                                  [&] { ++reported; });
     }),
@@ -203,7 +204,7 @@ TEST(CCCC, UnreadableRecordStopsTheRun) {
   WriterRun w;
   link(w);
   w.records({draw(10, 0)});
-  EXPECT_EQ(w.run([](app::RunContext& ctx, std::int32_t n) {
+  EXPECT_EQ(w.run([](vector_out::OutputContext& ctx, std::int32_t n) {
     vector_out::CCCC(ctx, false, {.xmin = 0, .xmax = 100, .ymin = 0, .ymax = 100}, n + 1, 1);
   }),
             "STOP [CCCC]");
@@ -263,14 +264,14 @@ TEST(CCCC, ReadsBackToTheSameDrawing) {
     const pipeline::Extents window{.xmin = -500, .xmax = 70000, .ymin = 100, .ymax = 9000};
     ASSERT_EQ(write_pci(w, window), std::nullopt);
 
-    app::Console console;
-    app::RunContext back(console);
+    core::Console console;
+    state::RunContext back(console);
     back.protocol = w.ctx.protocol;
     ASSERT_TRUE(back.vectors.create(""));
     ASSERT_TRUE(back.plotFile.open(w.outputPath()));
     try {
       input::scan_plot_file(back);
-    } catch (const app::FatalStop& stop) {
+    } catch (const core::FatalStop& stop) {
       FAIL() << stop.stop_line() << "\n" << console.text();
     }
     std::vector<pipeline::VectorRecord> original, decoded;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-namespace app {
+namespace core {
 
 std::string real_text(float value);
 
-}  // namespace app
+}  // namespace core

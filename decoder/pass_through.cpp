@@ -1,15 +1,18 @@
 // PSTHRU: instructions a controller passes on to the plotter. What shapes the drawing (dash
 // type, chordal tolerances, plotter font, symbol scaling and characteristics) is taken over;
 // the rest is skipped, and raw plotter data is reported as discarded.
-#include "input/pass_through.h"
+
+#include "decoder/pass_through.h"
 
 #include <initializer_list>
 #include <string>
 
-#include "app/fatal_stop.h"
-#include "input/dispatcher.h"
+#include "core/fatal_stop.h"
+#include "decoder/dispatcher.h"
 #include "input/framing.h"
+#include "input/listing.h"
 #include "input/numbers.h"
+#include "state/run_context.h"
 #include "symbols/symbol_commands.h"
 
 namespace input {
@@ -21,21 +24,21 @@ constexpr std::int32_t kMaxToleranceLevel = 9;
 constexpr std::int32_t kMaxPlotterFont = 10;
 
 // An empty line, the message lines, the position of the character read last, the stop line.
-[[noreturn]] void fail_here(app::RunContext& ctx, std::initializer_list<std::string> lines) {
+[[noreturn]] void fail_here(state::RunContext& ctx, std::initializer_list<std::string> lines) {
   ctx.console.new_line();
   for (const auto& line : lines) ctx.console.new_line(line);
   POSMSG(ctx, ctx.message.position(), "*");
-  app::stop("PSTHRU");
+  core::stop("PSTHRU");
 }
 
-std::int32_t next(app::RunContext& ctx) { return next_value(ctx, "PSTHRU"); }
+std::int32_t next(state::RunContext& ctx) { return next_value(ctx, "PSTHRU"); }
 
 // Appends to the listing line; outside the listing there is none.
-void list(app::RunContext& ctx, std::string_view text) {
+void list(state::RunContext& ctx, std::string_view text) {
   if (ctx.options.listOnly) ctx.console.append(text);
 }
 
-void plotter_performance(app::RunContext& ctx) {
+void plotter_performance(state::RunContext& ctx) {
   list(ctx, " - PLOTTER PERFORMANCE");
   // Two further pass-through commands of three values each, skipped.
   for (int group = 0; group < 2; ++group) {
@@ -48,7 +51,7 @@ void plotter_performance(app::RunContext& ctx) {
   }
 }
 
-void new_plot(app::RunContext& ctx, std::int32_t at) {
+void new_plot(state::RunContext& ctx, std::int32_t at) {
   if (ctx.options.listOnly) {
     ctx.console.append(" - NEWPLOT");
   } else {
@@ -56,7 +59,7 @@ void new_plot(app::RunContext& ctx, std::int32_t at) {
   }
 }
 
-void chordal_tolerance(app::RunContext& ctx) {
+void chordal_tolerance(state::RunContext& ctx) {
   list(ctx, " - CHORDAL TOLERANCE");
   if (next(ctx) != kPassThroughCommand) fail_here(ctx, {"CHORDAL TOLERANCE: Not 0Bh command following"});
   const auto arc = next(ctx);
@@ -70,7 +73,7 @@ void chordal_tolerance(app::RunContext& ctx) {
   list(ctx, ": Level " + std::to_string(arc) + "," + std::to_string(character));
 }
 
-void font_select(app::RunContext& ctx) {
+void font_select(state::RunContext& ctx) {
   list(ctx, " - FONT SELECT");
   if (next(ctx) != kPassThroughCommand) fail_here(ctx, {"FONT SELECT: Not 0Bh command following"});
   if (next(ctx) != kCode07h) fail_here(ctx, {"FONT SELECT: Code not 07h"});
@@ -91,7 +94,7 @@ void font_select(app::RunContext& ctx) {
   ctx.console.new_line("Not supported - plotter fonts, 907 character generator will be used instead");
 }
 
-void dash_bypass(app::RunContext& ctx, std::int32_t type) {
+void dash_bypass(state::RunContext& ctx, std::int32_t type) {
   list(ctx, " - DASH BYPASS");
   auto& d = ctx.dash;
   d.type = type;
@@ -111,7 +114,7 @@ void dash_bypass(app::RunContext& ctx, std::int32_t type) {
   list(ctx, text);
 }
 
-void discarded(app::RunContext& ctx, std::int32_t at, std::int32_t code) {
+void discarded(state::RunContext& ctx, std::int32_t at, std::int32_t code) {
   auto& c = ctx.console;
   const auto line = DEZHX8(at) + "  PASS THROUGH 8-BITS DIRECT TO PLOTTER: Discarded: " + DEZHX2(c, code) + "h";
   // In the listing this line takes the place of the command's own listing line.
@@ -124,7 +127,7 @@ void discarded(app::RunContext& ctx, std::int32_t at, std::int32_t code) {
 
 }  // namespace
 
-void PSTHRU(app::RunContext& ctx) {
+void PSTHRU(state::RunContext& ctx) {
   const auto at = ctx.message.position();
   if (ctx.options.listOnly) listing_line(ctx, "DIRECT PASS THROUGH");
   const auto high = next(ctx) & 15;

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace core {
 
 class Console {
  public:
@@ -53,4 +53,4 @@ class Console {
   std::string memory_;
 };
 
-}  // namespace app
+}  // namespace core

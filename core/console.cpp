@@ -1,6 +1,6 @@
-#include "app/console.h"
+#include "core/console.h"
 
-namespace app {
+namespace core {
 
 Console::Console(std::FILE* out, bool live) : out_(out), live_(live) {}
 
@@ -81,4 +81,4 @@ void Console::finish() {
   finished_ = true;
 }
 
-}  // namespace app
+}  // namespace core

@@ -1,20 +1,13 @@
-#include "preview/iiclip.h"
+
+#include "pipeline/iiclip.h"
 
 #include <cmath>
 #include <cstdint>
 
-namespace preview {
-namespace {
+#include "core/rounding.h"
 
-// Nearest integer, halves away from zero, held within 32 bits (a slope near zero can push an
-// intersection far beyond them).
-std::int64_t nint(double v) {
-  constexpr double kLimit = 2147483647.0;
-  if (std::isnan(v)) return 0;
-  if (v >= kLimit) return static_cast<std::int64_t>(kLimit);
-  if (v <= -kLimit) return -static_cast<std::int64_t>(kLimit);
-  return static_cast<std::int64_t>(std::round(v));
-}
+namespace pipeline {
+namespace {
 
 int region(std::int64_t v, std::int64_t lo, std::int64_t hi) { return v < lo ? -1 : (v > hi ? 1 : 0); }
 
@@ -54,7 +47,7 @@ ClippedSegment IICLIP(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, s
   const float m = static_cast<float>(static_cast<std::int64_t>(y1) - y0) /
                   static_cast<float>(static_cast<std::int64_t>(x1) - x0);
   const double md = m;
-  const std::int64_t b = y0 - nint(x0 * md);
+  const std::int64_t b = y0 - core::nearest_symmetric_wide(x0 * md);
   auto recode = [&](End& e) {
     e.cx = region(e.x, xmin, xmax);
     e.cy = region(e.y, ymin, ymax);
@@ -62,25 +55,25 @@ ClippedSegment IICLIP(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, s
   if (e0.cx != 0) {
     const std::int32_t ex = edge(e0.cx, xmin, xmax);
     e0.x = ex;
-    e0.y = nint(ex * md) + b;
+    e0.y = core::nearest_symmetric_wide(ex * md) + b;
     recode(e0);
   }
   if (e0.cy != 0) {
     const std::int32_t ey = edge(e0.cy, ymin, ymax);
     e0.y = ey;
-    e0.x = nint(static_cast<double>(ey - b) / md);
+    e0.x = core::nearest_symmetric_wide(static_cast<double>(ey - b) / md);
     recode(e0);
   }
   if (e1.cx != 0) {
     const std::int32_t ex = edge(e1.cx, xmin, xmax);
     e1.x = ex;
-    e1.y = nint(ex * md + static_cast<double>(b));
+    e1.y = core::nearest_symmetric_wide(ex * md + static_cast<double>(b));
     recode(e1);
   }
   if (e1.cy != 0) {
     const std::int32_t ey = edge(e1.cy, ymin, ymax);
     e1.y = ey;
-    e1.x = nint(static_cast<double>(ey - b) / md);
+    e1.x = core::nearest_symmetric_wide(static_cast<double>(ey - b) / md);
     recode(e1);
   }
   out.visible = e0.cx == 0 && e0.cy == 0 && e1.cx == 0 && e1.cy == 0;
@@ -93,4 +86,4 @@ ClippedSegment IICLIP(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, s
   return out;
 }
 
-}  // namespace preview
+}  // namespace pipeline

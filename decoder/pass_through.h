@@ -1,10 +1,13 @@
 // The direct pass-through command: plotter instructions, dash bypass and discarded data.
 #pragma once
 
-#include "app/run_context.h"
+
+namespace state {
+struct RunContext;
+}
 
 namespace input {
 
-void PSTHRU(app::RunContext& ctx);
+void PSTHRU(state::RunContext& ctx);
 
 }  // namespace input

@@ -1,4 +1,3 @@
-#include "input/pass_through.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "decoder/pass_through.h"
+#include "state/run_context.h"
 #include "tests/input/command_fixture.h"
 
 namespace {
@@ -18,10 +19,10 @@ struct ListingCase {
   const char* name;
   Message message;
   std::vector<std::string> want;
-  std::function<void(const app::RunContext&)> check;
+  std::function<void(const state::RunContext&)> check;
 };
 
-void no_check(const app::RunContext&) {}
+void no_check(const state::RunContext&) {}
 
 TEST(PassThrough, SubcommandsInTheListing) {
   const std::vector<ListingCase> cases = {

@@ -1,11 +1,12 @@
-#include "app/console.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <vector>
 
-namespace app {
+#include "core/console.h"
+
+namespace core {
 namespace {
 
 TEST(ConsoleTest, LinesAreStartedNotTerminated) {
@@ -85,4 +86,4 @@ TEST(ConsoleTest, RedirectedOutputHoldsEachLineUntilItEnds) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace core

@@ -1,9 +1,10 @@
-#include "app/real_text.h"
+
+#include "core/real_text.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace app {
+namespace core {
 
 std::string real_text(float value) {
   char buf[32];
@@ -13,4 +14,4 @@ std::string real_text(float value) {
   return text;
 }
 
-}  // namespace app
+}  // namespace core

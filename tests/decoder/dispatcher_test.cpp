@@ -1,4 +1,3 @@
-#include "input/dispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "decoder/dispatcher.h"
+#include "state/run_context.h"
 #include "tests/input/command_fixture.h"
 
 namespace {
@@ -199,7 +200,7 @@ TEST(Dispatcher, SearchAddressDigitsUseTheRadix) {
 }
 
 // A plot in progress: everything a new search address puts back, set to something else.
-void dirty_plot_state(app::RunContext& ctx) {
+void dirty_plot_state(state::RunContext& ctx) {
   ctx.symbols.height = 0.5f;
   ctx.symbols.angle = 1.0f;
   ctx.symbols.spacing = 2.0f;

@@ -1,4 +1,3 @@
-#include "input/input_pass.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/fatal_stop.h"
+#include "core/fatal_stop.h"
+#include "decoder/input_pass.h"
+#include "state/run_context.h"
 #include "tests/support/pci_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -54,8 +55,8 @@ struct Outcome {
 Outcome scan(const std::string& bytes, const Link& link = {}) {
   support::TempDir dir;
   support::write_file(dir / "plot.pci", bytes);
-  app::Console console;
-  app::RunContext ctx(console);
+  core::Console console;
+  state::RunContext ctx(console);
   ctx.options.listOnly = true;  // no scratch file needed
   ctx.protocol.syncCount = link.syncCount;
   ctx.protocol.syncValue = static_cast<std::uint8_t>(kSync);
@@ -70,7 +71,7 @@ Outcome scan(const std::string& bytes, const Link& link = {}) {
   Outcome o;
   try {
     scan_plot_file(ctx);
-  } catch (const app::FatalStop& stop) {
+  } catch (const core::FatalStop& stop) {
     o.stopped = stop.routine();
   }
   std::istringstream in(console.text());
@@ -255,8 +256,8 @@ TEST(ScannerTest, BytesReadBeyondTwoToThe31ReadAsACount) {
   // The counter wraps at 2^32 instead of overflowing; past 2^31 it still shows as a count.
   support::TempDir dir;
   support::write_file(dir / "plot.pci", std::string("ab"));
-  app::Console console;
-  app::RunContext ctx(console);
+  core::Console console;
+  state::RunContext ctx(console);
   ctx.options.listOnly = true;
   ctx.protocol.syncValue = static_cast<std::uint8_t>(kSync);
   ctx.counters.bytesRead = std::numeric_limits<std::int32_t>::max();
@@ -264,7 +265,7 @@ TEST(ScannerTest, BytesReadBeyondTwoToThe31ReadAsACount) {
   try {
     scan_plot_file(ctx);
     ADD_FAILURE() << "no stop";
-  } catch (const app::FatalStop& stop) {
+  } catch (const core::FatalStop& stop) {
     EXPECT_EQ(stop.routine(), "TAVO");
   }
   EXPECT_EQ(console.current_line(), "2147483649 bytes read, no sync sequence found");

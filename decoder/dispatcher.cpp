@@ -1,18 +1,22 @@
 // DATMSG reads one data message and hands each command character to its handler; the pen,
 // plot boundary and scaling commands are decoded here.
-#include "input/dispatcher.h"
+
+#include "decoder/dispatcher.h"
 
 #include <algorithm>
 
-#include "app/fatal_stop.h"
+#include "core/fatal_stop.h"
+#include "decoder/delta.h"
+#include "decoder/pass_through.h"
 #include "input/escape_sequence.h"
 #include "input/framing.h"
+#include "input/listing.h"
 #include "input/numbers.h"
-#include "input/pass_through.h"
 #include "input/text_fields.h"
 #include "pipeline/line_output.h"
 #include "pipeline/record_output.h"
 #include "pipeline/transform.h"
+#include "state/run_context.h"
 #include "symbols/symbol_commands.h"
 
 namespace input {
@@ -25,11 +29,11 @@ constexpr std::int16_t kPlotlessAddress2 = 9999;
 // The low 16 bits of a value, as the controller keeps addresses and record codes.
 std::int16_t low16(std::int64_t value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(value)); }
 
-void write_marker(app::RunContext& ctx, std::int16_t code, std::string_view routine) {
+void write_marker(state::RunContext& ctx, std::int16_t code, std::string_view routine) {
   pipeline::write_record(ctx, pipeline::VectorRecord{.x = 0, .y = 0, .code = code}, routine);
 }
 
-void pen_down(app::RunContext& ctx) {
+void pen_down(state::RunContext& ctx) {
   if (ctx.options.listOnly) {
     listing_line(ctx, "PEN DOWN");
     return;
@@ -39,7 +43,7 @@ void pen_down(app::RunContext& ctx) {
   if (ctx.plot.dots) pipeline::VECTOR(ctx, 2, ctx.plot.currentY, ctx.plot.currentX);
 }
 
-void pen_up(app::RunContext& ctx) {
+void pen_up(state::RunContext& ctx) {
   if (ctx.options.listOnly) {
     listing_line(ctx, "PEN UP");
     return;
@@ -48,7 +52,7 @@ void pen_up(app::RunContext& ctx) {
 }
 
 // The start values of a new plot; controller settings and the symbol set stay.
-void start_plot_state(app::RunContext& ctx) {
+void start_plot_state(state::RunContext& ctx) {
   ctx.symbols.reset();
   ctx.curves.toleranceLevel = symbols::CurveState{}.toleranceLevel;
   ctx.transform.plotRotation = 0;
@@ -65,15 +69,15 @@ void start_plot_state(app::RunContext& ctx) {
   w.xmin = w.ymin = w.xmax = w.ymax = 0;
 }
 
-[[noreturn]] void unrecognised(app::RunContext& ctx, std::int32_t v) {
+[[noreturn]] void unrecognised(state::RunContext& ctx, std::int32_t v) {
   auto& c = ctx.console;
   c.new_line();
   c.new_line("Command not recognized: " + DEZHX2(c, std::clamp(v, 0, 255)) + "h");
   POSMSG(ctx, ctx.message.position(), "*");
-  app::stop("DATMSG");
+  core::stop("DATMSG");
 }
 
-void dispatch(app::RunContext& ctx, std::int32_t v) {
+void dispatch(state::RunContext& ctx, std::int32_t v) {
   const bool listing = ctx.options.listOnly;
   switch (v) {
     case 0:
@@ -105,18 +109,18 @@ void dispatch(app::RunContext& ctx, std::int32_t v) {
 
 }  // namespace
 
-void DATMSG(app::RunContext& ctx) {
+void DATMSG(state::RunContext& ctx) {
   ctx.plot.dots = ctx.options.dotOnPenDown;
   RDBUFF(ctx);
   decode_message(ctx);
 }
 
-void decode_message(app::RunContext& ctx) {
+void decode_message(state::RunContext& ctx) {
   std::int32_t v = 0;
   while (NXTCHR(ctx, v)) dispatch(ctx, v);
 }
 
-void PNSLCT(app::RunContext& ctx) {
+void PNSLCT(state::RunContext& ctx) {
   const bool listing = ctx.options.listOnly;
   const auto at = ctx.message.position();
   if (listing) listing_line(ctx, "PEN SELECT");
@@ -128,7 +132,7 @@ void PNSLCT(app::RunContext& ctx) {
       c.new_line();
       c.new_line("PEN SELECT: Pen number exceeds 16");
       POSMSG(ctx, ctx.message.position(), "*");
-      app::stop("PNSLCT");
+      core::stop("PNSLCT");
     }
     c.new_line(DEZHX8(at) + "  PEN SELECT: Pen " + std::to_string(p) + " mapped to pen 16");
     ctx.plot.pen = kHighestPen;
@@ -140,7 +144,7 @@ void PNSLCT(app::RunContext& ctx) {
   if (listing) c.append(":" + integer_field(ctx.plot.pen, 2));
 }
 
-void SRCHAD(app::RunContext& ctx) {
+void SRCHAD(state::RunContext& ctx) {
   const auto last = ctx.counters.lastAddress;
   listing_line(ctx, "SEARCH ADDRESS");
   const auto d1 = next_value(ctx, "SRCHAD");
@@ -158,22 +162,16 @@ void SRCHAD(app::RunContext& ctx) {
   ctx.counters.lastAddress = address;
 }
 
-void SCALNG(app::RunContext& ctx) {
+void SCALNG(state::RunContext& ctx) {
   listing_line(ctx, "SCALING");
   const auto s = next_value(ctx, "SCALNG");
   ctx.console.append(":" + integer_field(s, 2));
   ctx.controller.stepMultiplier = std::max(s, 1);
 }
 
-void ENDOFP(app::RunContext& ctx) {
+void ENDOFP(state::RunContext& ctx) {
   listing_line(ctx, "END OF PLOT");
   write_marker(ctx, pipeline::code::kEndOfPlot, "ENDOFP");
-}
-
-void listing_line(app::RunContext& ctx, std::string_view name) {
-  ctx.console.new_line(DEZHX8(ctx.message.position()));
-  ctx.console.append("  ");
-  ctx.console.append(name);
 }
 
 }  // namespace input

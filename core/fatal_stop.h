@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/console.h"
+#include "core/console.h"
 
-namespace app {
+namespace core {
 
 class FatalStop : public std::runtime_error {
  public:
@@ -32,4 +32,4 @@ class FatalStop : public std::runtime_error {
   throw FatalStop(routine);
 }
 
-}  // namespace app
+}  // namespace core

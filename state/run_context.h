@@ -2,26 +2,24 @@
 // counters and extents, and the open files. One instance per run, passed by reference.
 #pragma once
 
-#include "app/console.h"
-#include "app/run_options.h"
-#include "input/controller_state.h"
-#include "input/message_buffer.h"
-#include "input/plot_state.h"
-#include "page_out/page_window.h"
-#include "pipeline/dash_state.h"
-#include "pipeline/transform_settings.h"
-#include "pipeline/vector_file.h"
+#include "core/console.h"
+#include "core/run_options.h"
 #include "platform/files.h"
-#include "preview/screen_state.h"
-#include "symbols/symbol_state.h"
+#include "state/controller_state.h"
+#include "state/dash_state.h"
+#include "state/message_buffer.h"
+#include "state/plot_state.h"
+#include "state/symbol_state.h"
+#include "state/transform_settings.h"
+#include "state/vector_file.h"
 
-namespace app {
+namespace state {
 
 struct RunContext {
-  explicit RunContext(Console& c) : console(c) {}
+  explicit RunContext(core::Console& c) : console(c) {}
 
-  Console& console;
-  RunOptions options;
+  core::Console& console;
+  core::RunOptions options;
   input::ProtocolSettings protocol;
   input::ControllerState controller;
   input::MessageBuffer message;
@@ -34,8 +32,6 @@ struct RunContext {
   pipeline::Extents drawnExtents;  // transformed end points of drawn segments
   symbols::SymbolState symbols;
   symbols::CurveState curves;
-  page_out::RenderState render;
-  preview::ScreenState screen;
   symbols::UserSymbolStore userSymbols;
 
   platform::OutputFile output;
@@ -43,4 +39,4 @@ struct RunContext {
   pipeline::VectorFile vectors;
 };
 
-}  // namespace app
+}  // namespace state

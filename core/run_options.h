@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace app {
+namespace core {
 
 enum class OutputFormat {
   SCRN, SCRNI, SCRNM,
@@ -81,4 +81,4 @@ inline std::int32_t dot_width(const RunOptions& options, std::int32_t outputPen)
   return options.penDotWidth[static_cast<std::size_t>(outputPen)];
 }
 
-}  // namespace app
+}  // namespace core

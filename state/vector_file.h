@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/vector_record.h"
 #include "platform/files.h"
+#include "state/vector_record.h"
 
 namespace pipeline {
 

@@ -1,4 +1,5 @@
-#include "pipeline/vector_file.h"
+
+#include "state/vector_file.h"
 
 #include <span>
 

@@ -1,7 +1,8 @@
 // The scanner loop of the input pass: finds the data messages in the plot file, shows
 // CalComp device control blocks on the console, and skips the host's response request
 // strings between messages.
-#include "input/input_pass.h"
+
+#include "decoder/input_pass.h"
 
 #include <algorithm>
 #include <array>
@@ -10,11 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/fatal_stop.h"
-#include "input/dispatcher.h"
+#include "core/fatal_stop.h"
+#include "decoder/dispatcher.h"
 #include "input/numbers.h"
 #include "input/plot_byte.h"
 #include "input/text_fields.h"
+#include "state/run_context.h"
 
 namespace input {
 namespace {
@@ -51,7 +53,7 @@ constexpr std::size_t kConsoleColumns = 80;
 // Copies a device control block to the console up to and including its end marker. Line
 // feeds from the file start new console lines (a carriage return right before one is part
 // of that line end); every other byte is shown in a form that cannot drive the terminal.
-void copy_device_control(app::RunContext& ctx, DeviceControlWindow& window) {
+void copy_device_control(state::RunContext& ctx, DeviceControlWindow& window) {
   auto& console = ctx.console;
   const auto start = static_cast<std::int32_t>(static_cast<std::uint32_t>(ctx.counters.bytesRead) -
                                                static_cast<std::uint32_t>(kDeviceControlStart.size()));
@@ -61,7 +63,7 @@ void copy_device_control(app::RunContext& ctx, DeviceControlWindow& window) {
   for (;;) {
     const int byte = read_plot_byte(ctx);
     if (byte < 0) {
-      app::fail(console, "Not encountered: '^^^^END OF FILE\\n' in CDCL command", "TAVO");
+      core::fail(console, "Not encountered: '^^^^END OF FILE\\n' in CDCL command", "TAVO");
     }
     const auto b = static_cast<std::uint8_t>(byte);
     if (b != '\n' && b != '\r' && console.current_line().size() >= kConsoleColumns) console.SCRL();
@@ -79,12 +81,12 @@ void copy_device_control(app::RunContext& ctx, DeviceControlWindow& window) {
 
 // Skips the bytes up to and including the response request string that the host sends
 // after every data message on a handshaking link.
-void skip_response_request(app::RunContext& ctx) {
+void skip_response_request(state::RunContext& ctx) {
   auto& console = ctx.console;
   const auto& controller = ctx.controller;
   if (!controller.responseRequestDefined) {
     console.new_line("Response request string not defined");
-    app::fail(console, "Protocol not XON/XOFF or controller not in direct mode", "TAVO");
+    core::fail(console, "Protocol not XON/XOFF or controller not in direct mode", "TAVO");
   }
   std::string_view request = std::string_view(controller.responseRequest).substr(0, 15);
   const auto end = request.find_last_not_of(' ');
@@ -95,7 +97,7 @@ void skip_response_request(app::RunContext& ctx) {
   ByteWindow<15> window;
   for (std::int64_t count = 1;; ++count) {
     const int byte = read_plot_byte(ctx);
-    if (byte < 0) app::fail(console, "EOF reached before response request string", "TAVO");
+    if (byte < 0) core::fail(console, "EOF reached before response request string", "TAVO");
     window.push(static_cast<std::uint8_t>(byte));
     if (window.ends_with(request)) return;
     if (count == 50) {
@@ -108,7 +110,7 @@ void skip_response_request(app::RunContext& ctx) {
 
 }  // namespace
 
-void scan_plot_file(app::RunContext& ctx) {
+void scan_plot_file(state::RunContext& ctx) {
   const auto& protocol = ctx.protocol;
   const bool twoSyncs = protocol.syncCount == 2;
   DeviceControlWindow window;
@@ -135,7 +137,7 @@ void scan_plot_file(app::RunContext& ctx) {
 
   ctx.plotFile.close();
   if (!messageFound) {
-    app::fail(ctx.console, count_text(ctx.counters.bytesRead) + " bytes read, no sync sequence found", "TAVO");
+    core::fail(ctx.console, count_text(ctx.counters.bytesRead) + " bytes read, no sync sequence found", "TAVO");
   }
 }
 

@@ -1,0 +1,75 @@
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/output_formats.h"
+#include "tests/support/usage_text.h"
+
+namespace app {
+namespace {
+
+// Every row is dispatched to exactly the kind of writer its class needs: a vector writer reads
+// the vector file once, page and screen formats go to the render pass with a page writer.
+TEST(FormatTable, EveryRowReachesAWriterOfItsClass) {
+  std::set<std::string_view> keywords;
+  for (const auto& f : output_formats()) {
+    SCOPED_TRACE(std::string(f.keyword));
+    EXPECT_TRUE(keywords.insert(f.keyword).second) << "keyword twice";
+    EXPECT_EQ(&format_info(f.format), &f) << "format value twice";
+    switch (f.kind) {
+      case core::FormatClass::Vector:
+        EXPECT_NE(f.writer.vectors, nullptr);
+        EXPECT_EQ(f.writer.pages, nullptr);
+        break;
+      case core::FormatClass::Page:
+      case core::FormatClass::Screen:
+        EXPECT_EQ(f.writer.vectors, nullptr);
+        EXPECT_NE(f.writer.pages, nullptr);
+        break;
+      case core::FormatClass::Unsupported:
+        EXPECT_EQ(f.writer.vectors, nullptr);
+        EXPECT_EQ(f.writer.pages, nullptr);
+        break;
+    }
+    const auto found = find_format(f.keyword);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->format, f.format);
+  }
+  EXPECT_FALSE(find_format("HPGL3").has_value());
+}
+
+// The formats the usage text names: the words after "Output format:" up to the next switch.
+std::set<std::string> usage_formats() {
+  std::set<std::string> names;
+  bool inList = false;
+  for (const auto& line : support::kUsageLines) {
+    std::string rest = line;
+    if (const auto at = line.find("Output format:"); at != std::string::npos) {
+      inList = true;
+      rest = line.substr(at + 14);
+    } else if (line.find(" /") != std::string::npos) {
+      inList = false;
+    }
+    if (!inList) continue;
+    std::istringstream words(rest);
+    for (std::string w; words >> w;) {
+      if (!w.empty() && w.back() == ',') w.pop_back();
+      names.insert(w);
+    }
+  }
+  return names;
+}
+
+TEST(FormatTable, TheUsageTextListsEverySupportedFormat) {
+  std::set<std::string> supported;
+  for (const auto& f : output_formats()) {
+    if (f.kind != core::FormatClass::Unsupported) supported.insert(std::string(f.keyword));
+  }
+  EXPECT_EQ(usage_formats(), supported);
+}
+
+}  // namespace
+}  // namespace app
