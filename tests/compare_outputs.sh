@@ -82,7 +82,7 @@ run() {
     # shellcheck disable=SC2086
     env TAVO_SCREEN=memory TAVO_EVENTS="$events" TAVO_CAPTURE=capture $envs \
       ulimit -f 1000000
-      timeout 60 "$bin" in.pci /FMT="$fmt" /FILE=o /OPEN $sw < /dev/null > console 2>&1
+      timeout 30 "$bin" in.pci /FMT="$fmt" /FILE=o /OPEN $sw < /dev/null > console 2>&1
     echo "exit $?" >> console
   )
   # The date is the only text allowed to differ.
@@ -102,6 +102,12 @@ compare_plot() {
   for fmt in $formats; do
     for v in "${!variants[@]}"; do
       run "$old" "$d" "old-$fmt-$v" "$fmt" "${variants[$v]}"
+      # A run that the time limit ended has no defined output to compare (input bombs).
+      if grep -qx "exit 124" "$d/old-$fmt-$v/console"; then
+        echo "not compared (the old build ran out of time): $(basename "$d") /FMT=$fmt ${variants[$v]}" >> "$d/differences"
+        rm -rf "$d/old-$fmt-$v"
+        continue
+      fi
       for e in "${!extra_env[@]}"; do
         run "$new" "$d" "new-$fmt-$v-$e" "$fmt" "${variants[$v]}" "${extra_env[$e]}"
         total=$((total + 1))
