@@ -79,9 +79,9 @@ run() {
   mkdir -p "$out" "$dir/capture"
   (
     cd "$dir" || exit
+    ulimit -f 1000000
     # shellcheck disable=SC2086
     env TAVO_SCREEN=memory TAVO_EVENTS="$events" TAVO_CAPTURE=capture $envs \
-      ulimit -f 1000000
       timeout 30 "$bin" in.pci /FMT="$fmt" /FILE=o /OPEN $sw < /dev/null > console 2>&1
     echo "exit $?" >> console
   )
