@@ -1,6 +1,6 @@
 // The characters of the graphics screen: a 5 x 7 dot font of our own, each dot shown one pixel
 // wide and two high inside the 8 x 16 character cell.
-#include "platform/graphics.h"
+#include "platform/graphics_framebuffer.h"
 
 namespace platform {
 namespace {

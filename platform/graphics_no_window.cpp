@@ -1,5 +1,5 @@
 // A build without a window system: the graphics screen is never available.
-#include "platform/graphics.h"
+#include "platform/graphics_window.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/graphics.h"
+#include "platform/graphics_framebuffer.h"
 
 namespace platform {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/graphics_window.h"
 #include "platform/keyboard.h"
 
 namespace platform {

@@ -1,0 +1,48 @@
+// The input of the graphics screen: what the mouse and the keyboard have said, and the script
+// of timed events that stands in for them when tests drive the screen.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Mouse buttons as the mouse driver reports them.
+constexpr int kLeftButton = 1;
+constexpr int kRightButton = 2;
+constexpr int kMiddleButton = 4;
+
+// What the mouse and the keyboard have said so far.
+struct InputState {
+  int buttons = 0;
+  int pressed = 0;  // buttons pressed since the last reading, even if released again
+  int column = 0;
+  int row = 0;
+  std::deque<int> keys;
+  bool closed = false;  // the window was closed or the script has ended
+};
+
+// One timed event of an input script.
+struct ScriptEvent {
+  enum class Kind { Move, Press, Release, Key, Capture, Close };
+  std::int64_t timeMs = 0;
+  Kind kind = Kind::Move;
+  int a = 0;  // column, button bits or key code
+  int b = 0;  // row
+  std::string name;  // capture file
+};
+
+// An input script, one event a line: "<ms> move <column> <row>", "<ms> press left|right|middle",
+// "<ms> release left|right|middle", "<ms> key esc|f1|enter|<number>|<character>",
+// "<ms> capture <file.png>", "<ms> close". Times count from the opening of the screen; blank
+// lines and lines starting with '#' are skipped. A line that cannot be read is an error.
+struct ParsedScript {
+  std::vector<ScriptEvent> events;
+  std::string error;  // "line N: ..." when a line could not be read
+};
+ParsedScript parse_script(std::string_view text);
+
+}  // namespace platform
