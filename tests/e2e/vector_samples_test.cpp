@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/external_tools.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST(VectorSamples, ConvertToEveryVectorFormat) {
 // The drawn points of the HP-GL output lie on the sheet from P1 to P1 plus the drawing size,
 // which the HP-GL/2 output states in its PS command.
 TEST(VectorSamples, Hp2xxReadsTheHpglOutput) {
-  if (std::system("command -v hp2xx > /dev/null 2>&1") != 0) GTEST_SKIP() << "hp2xx is not installed";
+  REQUIRE_TOOL("hp2xx");
   for (const char* sample : kSampleNames) {
     SCOPED_TRACE(sample);
     support::TempDir dir;
@@ -104,7 +105,7 @@ TEST(VectorSamples, Hp2xxReadsTheHpglOutput) {
 
 // The house drawing touches all four sides of its box: hp2xx measures exactly the drawing size.
 TEST(VectorSamples, Hp2xxMeasuresTheHouse) {
-  if (std::system("command -v hp2xx > /dev/null 2>&1") != 0) GTEST_SKIP() << "hp2xx is not installed";
+  REQUIRE_TOOL("hp2xx");
   support::TempDir dir;
   for (const auto* name : {"house.pci", "TAVO.CFG"}) std::filesystem::copy(kSamples / name, dir / name);
   ASSERT_EQ(support::run_tavo(dir.path(), {"house.pci", "/FMT=HPGL", "/FILE=out.hpgl"}).status, 0);

@@ -9,6 +9,7 @@
 
 #include "state/run_context.h"
 #include "tests/page_out/page_fixture.h"
+#include "tests/support/external_tools.h"
 
 namespace {
 
@@ -69,8 +70,6 @@ Gray read_pbm(const std::string& bytes) {
   return g;
 }
 
-bool have_ghostscript() { return std::system("gs --version > /dev/null 2>&1") == 0; }
-
 // Renders a PostScript file at `dpi` on A4; false when ghostscript reports anything.
 bool render(const support::TempDir& dir, const std::string& ps, int dpi, const std::string& extra, Gray& out) {
   support::write_file(dir / "in.ps", ps);
@@ -94,7 +93,7 @@ std::string make(core::OutputFormat format, bool trueSize) {
 }
 
 TEST(Ghostscript, RendersPostScriptWithInkAlongTheVectors) {
-  if (!have_ghostscript()) GTEST_SKIP() << "ghostscript (gs) is not installed";
+  REQUIRE_TOOL("gs");
   support::TempDir dir;
   Gray g;
   ASSERT_TRUE(render(dir, make(core::OutputFormat::PS, false), 72, "", g));
@@ -117,7 +116,7 @@ TEST(Ghostscript, RendersPostScriptWithInkAlongTheVectors) {
 }
 
 TEST(Ghostscript, RendersEpsWithoutError) {
-  if (!have_ghostscript()) GTEST_SKIP() << "ghostscript (gs) is not installed";
+  REQUIRE_TOOL("gs");
   support::TempDir dir;
   Gray g;
   ASSERT_TRUE(render(dir, make(core::OutputFormat::EPS, false), 72, "-dEPSCrop", g));
@@ -129,7 +128,7 @@ TEST(Ghostscript, RendersEpsWithoutError) {
 // page pixel (r - 4 + 20 * 300 / 72, 3508.33 - 25 * 300 / 72 - (c - 4)). Tolerance: every inked
 // pixel of each picture has ink of the other within 2 pixels, for at least 99% of them.
 TEST(Ghostscript, PclRasterMatchesTheRenderedPostScript) {
-  if (!have_ghostscript()) GTEST_SKIP() << "ghostscript (gs) is not installed";
+  REQUIRE_TOOL("gs");
   support::TempDir dir;
   Gray g;
   ASSERT_TRUE(render(dir, make(core::OutputFormat::PS, true), 300, "", g));

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/external_tools.h"
 #include "tests/support/pci_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -36,11 +37,6 @@ void write_two_corner_plot(const std::filesystem::path& dir) {
   file.message(m).message(n);
   support::write_file(dir / "plot.pci", file.bytes());
   support::write_file(dir / "TAVO.CFG", support::config_text(file.framing()));
-}
-
-bool on_path(const char* tool) {
-  const std::string command = std::string("command -v ") + tool + " > /dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
 }
 
 // The pixels of a PNG written by the screen capture (RGB, stored deflate blocks).
@@ -131,14 +127,15 @@ int xdotool(const std::string& display, const std::string& args) {
 void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 TEST(WindowEndToEnd, DragConfirmF1AndEscUnderXvfb) {
-  if (!on_path("Xvfb") || !on_path("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+  REQUIRE_TOOL("Xvfb");
+  REQUIRE_TOOL("xdotool");
   support::TempDir dir;
   write_two_corner_plot(dir.path());
   // Declared before the server: on a failure the server goes first, which ends tavo, so the
   // wait for the run at the end of the test cannot hang.
   std::future<support::RunResult> run;
   Xvfb x;
-  if (x.display().empty()) GTEST_SKIP() << "Xvfb did not start";
+  if (x.display().empty()) TAVO_SKIP_OR_FAIL(support::unavailable("Xvfb did not start"));
 
   run = std::async(std::launch::async, [display = x.display(), folder = dir.path()] {
     // The window system's libraries (D-Bus under SDL) keep a few allocations to the end of the

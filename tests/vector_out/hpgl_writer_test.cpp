@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "state/run_context.h"
+#include "tests/support/external_tools.h"
 #include "tests/support/temp_dir.h"
 #include "tests/vector_out/writer_fixture.h"
 #include "vector_out/vector_writers.h"
@@ -137,7 +138,7 @@ TEST(CCHPGL, UnreadableRecordStopsTheRun) {
 // hp2xx, an HP-GL reader of its own, must read every command of the output without complaint
 // and find the drawing where the writer put it: 8000 x 4500 units from the A4 corner P1.
 TEST(CCHPGL, Hp2xxDrawsTheOutput) {
-  if (std::system("command -v hp2xx > /dev/null 2>&1") != 0) GTEST_SKIP() << "hp2xx is not installed";
+  REQUIRE_TOOL("hp2xx");
   WriterRun w;
   w.extents(0, 0, 16000, 9000)
       .records({pen(1), move(0, 0), draw(16000, 0), draw(16000, 9000), pen(2), draw(0, 9000), draw(0, 0),

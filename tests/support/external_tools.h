@@ -1,0 +1,60 @@
+// The programs outside this project that tests run to check outputs (hp2xx, ghostscript, an X
+// server ...), and what a test does when one is missing: it skips, except under CI=true, where
+// a missing program means a lost install step and the test fails.
+#pragma once
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+namespace support {
+
+struct ExternalTool {
+  std::string_view program;
+  std::string_view package;  // the Debian package that installs it
+};
+
+// Every program a test runs. Each package is in the package list of .ci/run and in the
+// README's set-up command (a test checks both).
+inline constexpr std::array kExternalTools{
+    ExternalTool{.program = "hp2xx", .package = "hp2xx"},
+    ExternalTool{.program = "gs", .package = "ghostscript"},
+    ExternalTool{.program = "Xvfb", .package = "xvfb"},
+    ExternalTool{.program = "xdotool", .package = "xdotool"},
+};
+
+enum class ToolVerdict { Run, Skip, Fail };
+
+struct ToolCheck {
+  ToolVerdict verdict = ToolVerdict::Run;
+  std::string message;  // why the test does not run
+};
+
+// Whether an executable file of that name is in one of the folders of `path` (a PATH value).
+bool on_path(std::string_view program, std::string_view path);
+
+// What a test that needs `program` does. `ci` and `path` are the values of CI and PATH (null
+// when unset). A program missing from kExternalTools always fails, so the table stays complete.
+ToolCheck check_tool(std::string_view program, const char* ci = std::getenv("CI"),
+                     const char* path = std::getenv("PATH"));
+
+// A test that cannot run for another reason (a server that did not start): skip, or fail
+// under CI=true.
+ToolCheck unavailable(std::string message, const char* ci = std::getenv("CI"));
+
+}  // namespace support
+
+// Ends the test body as `check` says: fails it, skips it, or goes on. A macro, because only
+// the test body itself can end the test.
+#define TAVO_SKIP_OR_FAIL(check)                                                      \
+  do {                                                                                \
+    const ::support::ToolCheck tool_check_ = (check);                                 \
+    if (tool_check_.verdict == ::support::ToolVerdict::Fail) GTEST_FAIL() << tool_check_.message; \
+    if (tool_check_.verdict == ::support::ToolVerdict::Skip) GTEST_SKIP() << tool_check_.message; \
+  } while (false)
+
+// In a test body: the test needs `program` (a name of kExternalTools).
+#define REQUIRE_TOOL(program) TAVO_SKIP_OR_FAIL(::support::check_tool(program))
