@@ -20,7 +20,8 @@ using Verdict = ToolVerdict;
 
 void make_program(const std::filesystem::path& file, bool executable) {
   write_file(file, "#!/bin/sh\n");
-  std::filesystem::permissions(file, executable ? std::filesystem::perms::owner_all : std::filesystem::perms::owner_read);
+  using std::filesystem::perms;
+  std::filesystem::permissions(file, executable ? perms::owner_all : perms::owner_read);
 }
 
 TEST(ExternalTools, VerdictFollowsPathAndCi) {
@@ -50,7 +51,8 @@ TEST(ExternalTools, VerdictFollowsPathAndCi) {
       {"gs", "1", empty, Verdict::Skip, "gs is not installed (Debian package ghostscript)"},
       {"gs", "true", empty, Verdict::Fail,
        "gs is not installed (Debian package ghostscript); under CI=true the test fails"},
-      {"hp2xx", "true", bin, Verdict::Fail, "hp2xx is not installed (Debian package hp2xx); under CI=true the test fails"},
+      {"hp2xx", "true", bin, Verdict::Fail,
+       "hp2xx is not installed (Debian package hp2xx); under CI=true the test fails"},
       {"xdotool", nullptr, bin, Verdict::Skip, "xdotool is not installed (Debian package xdotool)"},
       {"Xvfb", "true", both, Verdict::Run, ""},
       {"Xvfb", "true", bin, Verdict::Fail, "Xvfb is not installed (Debian package xvfb); under CI=true the test fails"},
