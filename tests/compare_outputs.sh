@@ -83,7 +83,7 @@ run() {
     # shellcheck disable=SC2086
     env TAVO_SCREEN=memory TAVO_EVENTS="$events" TAVO_CAPTURE=capture $envs \
       timeout 30 "$bin" in.pci /FMT="$fmt" /FILE=o /OPEN $sw < /dev/null > console 2>&1
-    echo "exit $?" >> console
+    printf '\nexit %s\n' "$?" >> console
   )
   # The date is the only text allowed to differ.
   sed -i -e 's/^%%CreationDate: .*\r$/%%CreationDate: X\r/' "$dir/o" 2> /dev/null
