@@ -50,30 +50,52 @@ void Console::overprint(std::string_view text) {
   }
 }
 
-void Console::append_untrusted(std::uint8_t byte) {
-  char buf[5];
+namespace {
+
+// Control characters in caret form (^[ for ESC), bytes above 126 as <XX>; returns the length.
+std::size_t visible(std::uint8_t byte, char (&out)[4]) {
   if (byte < 0x20) {
-    buf[0] = '^';
-    buf[1] = static_cast<char>(byte + 0x40);
-    append(std::string_view(buf, 2));
-  } else if (byte == 0x7F) {
-    append("^?");
-  } else if (byte > 0x7F) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    buf[0] = '<';
-    buf[1] = kHex[byte >> 4];
-    buf[2] = kHex[byte & 15];
-    buf[3] = '>';
-    append(std::string_view(buf, 4));
-  } else {
-    buf[0] = static_cast<char>(byte);
-    append(std::string_view(buf, 1));
+    out[0] = '^';
+    out[1] = static_cast<char>(byte + 0x40);
+    return 2;
   }
+  if (byte == 0x7F) {
+    out[0] = '^';
+    out[1] = '?';
+    return 2;
+  }
+  if (byte > 0x7F) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out[0] = '<';
+    out[1] = kHex[byte >> 4];
+    out[2] = kHex[byte & 15];
+    out[3] = '>';
+    return 4;
+  }
+  out[0] = static_cast<char>(byte);
+  return 1;
+}
+
+}  // namespace
+
+std::string visible_form(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  char buf[4];
+  for (const char c : text) shown.append(buf, visible(static_cast<std::uint8_t>(c), buf));
+  return shown;
+}
+
+void Console::append_untrusted(std::uint8_t byte) {
+  char buf[4];
+  append(std::string_view(buf, visible(byte, buf)));
 }
 
 void Console::append_untrusted(std::span<const std::uint8_t> bytes) {
   for (auto b : bytes) append_untrusted(b);
 }
+
+void Console::append_untrusted(std::string_view text) { append(visible_form(text)); }
 
 void Console::finish() {
   if (finished_) return;

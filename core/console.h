@@ -35,6 +35,8 @@ class Console {
   // and bytes above 126 as <XX>, so the file can never send escape sequences to the terminal.
   void append_untrusted(std::span<const std::uint8_t> bytes);
   void append_untrusted(std::uint8_t byte);
+  // Names and values from outside the program (file names, environment variables) the same way.
+  void append_untrusted(std::string_view text);
   // Ends the run's output with a final line end.
   void finish();
 
@@ -52,5 +54,8 @@ class Console {
   std::string line_;
   std::string memory_;
 };
+
+// The visible form of append_untrusted as text, for names that go into an output file.
+std::string visible_form(std::string_view text);
 
 }  // namespace core

@@ -50,12 +50,7 @@ std::string creation_date() {
 
 std::string title_text(std::string_view name) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  std::string text(name);
-  for (auto& c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) c = '?';
-  }
-  return text;
+  return core::visible_form(name);
 }
 
 void FilePageWriter::begin() {

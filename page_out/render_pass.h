@@ -14,8 +14,9 @@ void EXTRCT(vector_out::OutputContext& ctx, PageWriter& writer);
 
 // Today's date as MM/DD/YY.
 std::string creation_date();
-// The input file name as a DSC comment may carry it: trailing blanks removed and every control
-// character replaced by '?', so the name can neither end the comment line nor add one.
+// The input file name as a DSC comment may carry it: trailing blanks removed, in the visible
+// form of the console (^M for a control character, <C3> for a byte above 126), so the name can
+// neither end the comment line nor add one.
 std::string title_text(std::string_view name);
 
 }  // namespace page_out

@@ -145,8 +145,9 @@ TEST(EXTRCT, ControlCharactersInTheTitleCannotEndTheComment) {
   PageRun w(core::OutputFormat::PS);
   w.ctx.options.inputFileName = "A\r\nshowpage\x1b.PCI";
   ASSERT_EQ(w.extract(), std::nullopt);
-  EXPECT_EQ(crlf_lines(w.output())[2], "%%Title: A??showpage?.PCI");
-  EXPECT_EQ(page_out::title_text("X\x7f  "), "X?");
+  EXPECT_EQ(crlf_lines(w.output())[2], "%%Title: A^M^Jshowpage^[.PCI");
+  EXPECT_EQ(page_out::title_text("X\x7f  "), "X^?");
+  EXPECT_EQ(page_out::title_text("\xC3\x84.PCI"), "<C3><84>.PCI");
 }
 
 TEST(EXTRCT, CcrfWrapper) {
