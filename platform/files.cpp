@@ -54,16 +54,20 @@ std::optional<std::string> device_path(std::string_view dosName) {
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       failed_(other.failed_),
+      openError_(other.openError_),
       buffer_(std::exchange(other.buffer_, std::vector<std::uint8_t>(kBufferSize))),
-      used_(std::exchange(other.used_, 0)) {}
+      used_(std::exchange(other.used_, 0)),
+      pending_(std::move(other.pending_)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
     close();
     fd_ = std::exchange(other.fd_, -1);
     failed_ = other.failed_;
+    openError_ = other.openError_;
     std::swap(buffer_, other.buffer_);
     used_ = std::exchange(other.used_, 0);
+    pending_ = std::move(other.pending_);
   }
   return *this;
 }
@@ -72,8 +76,10 @@ OutputFile::~OutputFile() { close(); }
 
 bool OutputFile::open_with(const std::string& path, int flags) {
   close();
+  pending_.discard();
   failed_ = false;
   fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  openError_ = fd_ < 0 ? errno : 0;
   used_ = 0;
   return fd_ >= 0;
 }
@@ -91,6 +97,30 @@ bool OutputFile::open_device(const std::string& path) {
   const int flags = ::fcntl(fd_, F_GETFL);
   if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
   return true;
+}
+
+bool OutputFile::open_pending(const std::string& path, bool replace) {
+  close();
+  pending_.discard();
+  failed_ = false;
+  fd_ = pending_.create(path, replace);
+  openError_ = fd_ < 0 ? errno : 0;
+  used_ = 0;
+  return fd_ >= 0;
+}
+
+int OutputFile::commit() {
+  const bool whole = close();
+  if (!whole) {
+    pending_.discard();
+    return EIO;
+  }
+  return pending_.commit();
+}
+
+void OutputFile::discard() {
+  close();
+  pending_.discard();
 }
 
 void OutputFile::write_through(std::span<const std::uint8_t> bytes) {
@@ -121,16 +151,28 @@ bool OutputFile::close() {
 
 InputFile::~InputFile() { close(); }
 
-bool InputFile::open(const std::string& path) {
+bool InputFile::open(const std::string& path, InputKind kind) {
   close();
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  refusedKind_ = false;
+  const auto wanted = [kind](const struct stat& info) {
+    return S_ISREG(info.st_mode) || (kind == InputKind::StreamToo && !S_ISDIR(info.st_mode));
+  };
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !wanted(info)) {
+    refusedKind_ = !S_ISDIR(info.st_mode);
+    return false;
+  }
+  // Without O_NONBLOCK a FIFO put in place of the file since the check would block the open.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd_ < 0) return false;
   // A folder opens but cannot be read as a plot file.
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (::fstat(fd_, &info) != 0 || !wanted(info)) {
+    refusedKind_ = !S_ISDIR(info.st_mode);
     close();
     return false;
   }
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
   buffer_.resize(kBufferSize);
   pos_ = end_ = 0;
   return true;
@@ -159,6 +201,7 @@ ScratchFile::~ScratchFile() { close(); }
 bool ScratchFile::create_named(const std::string& path) {
   close();
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  createError_ = fd_ < 0 ? errno : 0;
   if (fd_ < 0) return false;
   ::unlink(path.c_str());
   return true;
@@ -169,6 +212,7 @@ bool ScratchFile::create_anonymous() {
   const char* dir = std::getenv("TMPDIR");
   std::string templ = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/tavo-XXXXXX";
   fd_ = ::mkostemp(templ.data(), O_CLOEXEC);
+  createError_ = fd_ < 0 ? errno : 0;
   if (fd_ < 0) return false;
   ::unlink(templ.c_str());
   return true;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pending_name.h"
+
 namespace platform {
 
 // The Linux path behind a DOS device name (LPT1, LPT2, PRN, COM1 to COM4, AUX, CON, NUL), or
@@ -33,6 +35,17 @@ class OutputFile {
   bool open_truncate(const std::string& path);
   // Opens a device for writing without blocking on it (a serial line without carrier).
   bool open_device(const std::string& path);
+  // A regular file that gets its name only by commit(), when it is whole (PendingName);
+  // `replace` allows commit() to replace a file of that name.
+  bool open_pending(const std::string& path, bool replace);
+  // Closes the file; a pending one then takes its name. Returns 0, EIO when bytes were lost,
+  // or the errno of the failed rename (EEXIST: the name appeared meanwhile). A pending file
+  // that is not committed is removed when the next file is opened or this object goes.
+  int commit();
+  // Closes the file; a pending one is removed without taking its name.
+  void discard();
+  // The errno of the last failed open.
+  int open_error() const { return openError_; }
 
   bool is_open() const { return fd_ >= 0; }
   bool ok() const { return !failed_; }
@@ -70,9 +83,15 @@ class OutputFile {
 
   int fd_ = -1;
   bool failed_ = false;
+  int openError_ = 0;
   std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(kBufferSize);
   std::size_t used_ = 0;
+  PendingName pending_;
 };
+
+// What an input may be. A FIFO or a device could block the run forever or never end, so only
+// a regular file is read unless the caller takes a stream on purpose (standard input).
+enum class InputKind { RegularFile, StreamToo };
 
 // The plot file: read byte by byte through a buffer; positions are 0-based offsets.
 class InputFile {
@@ -82,7 +101,11 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile();
 
-  bool open(const std::string& path);
+  // Fails on a folder, and on anything but a regular file for InputKind::RegularFile; such a
+  // file is refused before it is opened, so opening it cannot block either.
+  bool open(const std::string& path, InputKind kind = InputKind::RegularFile);
+  // The last open failed because the file is not of the kind asked for.
+  bool refused_kind() const { return refusedKind_; }
   bool is_open() const { return fd_ >= 0; }
   // The next byte, or -1 at the end of the file (and on a read error).
   int get() {
@@ -95,6 +118,7 @@ class InputFile {
   int refill();
   static constexpr std::size_t kBufferSize = 64 * 1024;
   int fd_ = -1;
+  bool refusedKind_ = false;
   std::vector<std::uint8_t> buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
@@ -114,6 +138,8 @@ class ScratchFile {
   // Creates a file with a unique name in $TMPDIR (or /tmp).
   bool create_anonymous();
   bool is_open() const { return fd_ >= 0; }
+  // The errno of the last failed create.
+  int create_error() const { return createError_; }
   bool write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes);
   // Reads up to bytes.size() bytes; returns how many were read (fewer at the end of the file,
   // 0 on an error).
@@ -122,6 +148,7 @@ class ScratchFile {
 
  private:
   int fd_ = -1;
+  int createError_ = 0;
 };
 
 }  // namespace platform

@@ -2,30 +2,20 @@
 #include "platform/keyboard.h"
 
 #include <poll.h>
-#include <csignal>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <initializer_list>
+
+#include "platform/fatal_signals.h"
 
 namespace platform {
 namespace {
 
 bool stdin_is_terminal() { return ::isatty(STDIN_FILENO) == 1; }
 
-// The mode to put back when a signal ends the program while a key is awaited. A signal
-// handler can reach nothing else, so this one value lives outside any object.
-termios g_savedMode{};
-volatile sig_atomic_t g_rawActive = 0;
-
-extern "C" void restore_and_reraise(int sig) {
-  if (g_rawActive != 0) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_savedMode);
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
-}
-
-// Raw mode for the lifetime of the guard; the saved mode is put back on every path out.
+// Raw mode for the lifetime of the guard; the saved mode is put back on every path out, a
+// fatal signal included.
 class RawMode {
  public:
   RawMode() {
@@ -34,17 +24,14 @@ class RawMode {
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    g_savedMode = saved_;
-    g_rawActive = 1;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(sig, restore_and_reraise);
+    set_terminal_restore(&saved_);
     active_ = ::tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
   }
   RawMode(const RawMode&) = delete;
   RawMode& operator=(const RawMode&) = delete;
   ~RawMode() {
     if (active_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
-    g_rawActive = 0;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(sig, SIG_DFL);
+    set_terminal_restore(nullptr);
   }
 
  private:

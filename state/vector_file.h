@@ -17,6 +17,8 @@ class VectorFile {
   // empty name, under a unique name of its own.
   bool create(const std::string& name);
   bool is_open() const { return file_.is_open(); }
+  // The errno of a failed create.
+  int create_error() const { return file_.create_error(); }
 
   // Appends record `number` (count + 1). False when the write failed.
   bool write(std::int32_t number, const VectorRecord& record);
