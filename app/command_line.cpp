@@ -39,7 +39,7 @@ void split_word(std::string_view word, bool& afterComma, std::vector<std::string
 
 }  // namespace
 
-std::vector<std::string> command_line_tokens(std::span<const std::string> args) {
+std::vector<std::string> all_command_line_tokens(std::span<const std::string> args) {
   std::vector<std::string> tokens;
   bool afterComma = false;
   for (const auto& arg : args) {
@@ -49,8 +49,12 @@ std::vector<std::string> command_line_tokens(std::span<const std::string> args) 
     } else {
       split_word(arg, afterComma, tokens);
     }
-    if (tokens.size() >= kMaxCommandTokens) break;
   }
+  return tokens;
+}
+
+std::vector<std::string> command_line_tokens(std::span<const std::string> args) {
+  auto tokens = all_command_line_tokens(args);
   if (tokens.size() > kMaxCommandTokens) tokens.resize(kMaxCommandTokens);
   return tokens;
 }

@@ -30,26 +30,51 @@ constexpr std::array<std::string_view, 8> kReadErrorText{
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// The lines of the file, within the line and file limits.
+class LineReader {
+ public:
+  LineReader(core::Console& console, std::istream& in) : console_(console), in_(in) {}
+
+  // The next line without its line end; false at the end of the file.
+  bool next(std::string& line) {
+    line.clear();
+    for (;;) {
+      const int c = in_.get();
+      if (c == std::char_traits<char>::eof()) return !line.empty();
+      if (++used_ > kMaxConfigurationBytes) read_error(console_);
+      if (c == '\n') return true;
+      if (line.size() == kMaxConfigurationLine) read_error(console_);
+      line.push_back(static_cast<char>(c));
+    }
+  }
+  core::Console& console() { return console_; }
+
+ private:
+  core::Console& console_;
+  std::istream& in_;
+  std::size_t used_ = 0;
+};
+
 // The item of the next line that holds one; a free-form read goes on over empty lines.
-std::string next_item(state::RunContext& ctx, std::istream& in) {
+std::string next_item(LineReader& lines) {
   std::string line;
-  while (std::getline(in, line)) {
+  while (lines.next(line)) {
     const auto item = first_item(line);
     if (!item.empty()) return std::string(item);
-    if (line.find(',') != std::string::npos) read_error(ctx.console);
+    if (line.find(',') != std::string::npos) read_error(lines.console());
   }
-  read_error(ctx.console);
+  read_error(lines.console());
 }
 
-long read_integer(state::RunContext& ctx, std::istream& in) {
-  const auto value = parse_integer_item(next_item(ctx, in));
-  if (!value) read_error(ctx.console);
+long read_integer(LineReader& lines) {
+  const auto value = parse_integer_item(next_item(lines));
+  if (!value) read_error(lines.console());
   return *value;
 }
 
-bool read_logical(state::RunContext& ctx, std::istream& in) {
-  const auto value = parse_logical_item(next_item(ctx, in));
-  if (!value) read_error(ctx.console);
+bool read_logical(LineReader& lines) {
+  const auto value = parse_logical_item(next_item(lines));
+  if (!value) read_error(lines.console());
   return *value;
 }
 
@@ -81,24 +106,25 @@ std::optional<bool> parse_logical_item(std::string_view item) {
 }
 
 void read_configuration(state::RunContext& ctx, std::istream& in) {
+  LineReader lines(ctx.console, in);
   std::string comment;
-  if (!std::getline(in, comment)) read_error(ctx.console);
+  if (!lines.next(comment)) read_error(ctx.console);
 
   auto& p = ctx.protocol;
-  const long syncs = read_integer(ctx, in);
+  const long syncs = read_integer(lines);
   if (syncs != 1 && syncs != 2) core::fail(ctx.console, "Wrong number of syncs in configuration file", "TAVO");
   p.syncCount = static_cast<std::int32_t>(syncs);
 
-  const long sync = read_integer(ctx, in);
+  const long sync = read_integer(lines);
   if (sync < 0 || sync > 127) core::fail(ctx.console, "Wrong sync value in configuration file", "TAVO");
   p.syncValue = static_cast<std::uint8_t>(sync);
 
-  const long eom = read_integer(ctx, in);
+  const long eom = read_integer(lines);
   if (eom < 0 || eom > 31) core::fail(ctx.console, "Wrong EOM value in configuration file", "TAVO");
   p.eomValue = static_cast<std::uint8_t>(eom);
 
-  p.checksumOn = read_logical(ctx, in);
-  p.xonXoffOrDirect = read_logical(ctx, in);
+  p.checksumOn = read_logical(lines);
+  p.xonXoffOrDirect = read_logical(lines);
 }
 
 void echo_configuration(state::RunContext& ctx) {

@@ -14,6 +14,11 @@ struct RunContext;
 
 namespace app {
 
+// A line longer than this (its line end not counted), or more bytes than kMaxConfiguration
+// read before the last value, is a read error: no file can make the reader hold or scan more.
+constexpr std::size_t kMaxConfigurationLine = 256;
+constexpr std::size_t kMaxConfigurationBytes = 64 * 1024;
+
 // Reads the six lines into ctx.protocol, checking each value as soon as it is read.
 void read_configuration(state::RunContext& ctx, std::istream& in);
 // The four echo lines.

@@ -26,9 +26,17 @@ struct Token {
   std::string typed;
 };
 
+// The length of `text` cut to at most `limit` bytes without splitting a UTF-8 character.
+std::size_t character_cut(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text.size();
+  std::size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
 Token make_token(const std::string& typed) {
   Token t{.text = {}, .upper = UPCASE(typed), .typed = typed};
-  t.text = t.upper.substr(0, std::min(t.upper.size(), kSwitchLength));
+  t.text = t.upper.substr(0, character_cut(t.upper, kSwitchLength));
   while (!t.text.empty() && t.text.back() == ' ') t.text.pop_back();
   return t;
 }
@@ -241,8 +249,15 @@ std::optional<std::string_view> match(const Switch& s, std::string_view text) {
   return std::nullopt;
 }
 
+// A second slash before any "=" or ":" makes a path of the token (/opendata/x.pci), however
+// its start reads as a switch.
+bool is_path(std::string_view upper) {
+  const auto slash = upper.find('/', 1);
+  return slash != std::string_view::npos && slash < upper.find_first_of("=:");
+}
+
 void parse_token(state::RunContext& ctx, const Token& t) {
-  if (!t.text.starts_with('/')) {
+  if (!t.text.starts_with('/') || is_path(t.upper)) {
     take_file_name(ctx.options, t);
     return;
   }
@@ -286,6 +301,18 @@ void check_format(state::RunContext& ctx) {
   if (ccrf && o.resolutionGiven) PMODEL(ctx);
 }
 
+// The warning line for the tokens beyond kMaxCommandTokens; a token that is empty or holds a
+// blank is shown in quotes, so that each stays visible.
+void warn_ignored(core::Console& console, std::span<const std::string> ignored) {
+  console.new_line("Too many command line parameters - ignored:");
+  for (const auto& token : ignored) {
+    const bool quoted = token.empty() || token.find(' ') != std::string::npos;
+    console.append(quoted ? " \"" : " ");
+    console.append_untrusted(token);
+    if (quoted) console.append("\"");
+  }
+}
+
 bool asks_for_help(const std::vector<std::string>& tokens) {
   return std::any_of(tokens.begin(), tokens.end(), [](const std::string& t) {
     const auto up = UPCASE(t);
@@ -296,11 +323,15 @@ bool asks_for_help(const std::vector<std::string>& tokens) {
 }  // namespace
 
 bool parse_options(state::RunContext& ctx, std::span<const std::string> args, std::string_view tavocl) {
-  const auto commandLine = command_line_tokens(args);
+  auto commandLine = all_command_line_tokens(args);
+  const auto counted = std::min(commandLine.size(), kMaxCommandTokens);
+  const std::vector<std::string> ignored(commandLine.begin() + static_cast<long>(counted), commandLine.end());
+  commandLine.resize(counted);
   if (commandLine.empty() || asks_for_help(commandLine)) {
     print_usage(ctx.console);
     return false;
   }
+  if (!ignored.empty()) warn_ignored(ctx.console, ignored);
   for (const auto& token : commandLine) parse_token(ctx, make_token(token));
   for (const auto& word : tavocl_tokens(tavocl)) parse_token(ctx, make_token(word));
 

@@ -31,6 +31,9 @@ constexpr std::size_t kFileNameLength = 65;    // characters of a reported file 
 // a blank token, and a token that begins with a quote runs to the matching quote). At most
 // kMaxCommandTokens; tokens are returned whole, the caller cuts them for switch matching.
 std::vector<std::string> command_line_tokens(std::span<const std::string> args);
+// The same without the limit: the tokens after the first kMaxCommandTokens are named in a
+// warning, so none is dropped without a word.
+std::vector<std::string> all_command_line_tokens(std::span<const std::string> args);
 
 // The blank-separated words of TAVOCL, at most kMaxTavoclWords; commas and quotes are text.
 std::vector<std::string> tavocl_tokens(std::string_view tavocl);

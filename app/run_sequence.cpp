@@ -2,7 +2,9 @@
 #include "app/run_sequence.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
 #include <string_view>
 
 #include "app/config_file.h"
@@ -22,6 +24,9 @@ namespace {
 // file.
 constexpr std::size_t kNoLimit = std::string::npos;
 
+// The reason given when a plot or configuration file is a FIFO or a device.
+constexpr const char* kNotRegular = "Not a regular file";
+
 // An environment value as the run sees it: at most `limit` characters, trailing blanks off.
 std::optional<std::string> environment(const char* name, std::size_t limit) {
   const char* value = std::getenv(name);
@@ -32,66 +37,72 @@ std::optional<std::string> environment(const char* name, std::size_t limit) {
   return text;
 }
 
-// Opens a DOS device name through its Linux device, or a file by the spelling the user typed.
-bool open_device_or_file(state::RunContext& ctx, bool truncateFile) {
-  auto& o = ctx.options;
-  if (DOS(o.outputFileName)) {
-    const auto path = platform::device_path(o.outputFileName);
-    return path && ctx.output.open_device(*path);
+// The configuration file named `path`: false when it cannot be opened, so the lookup goes on;
+// a FIFO or a device in its place stops the run.
+bool open_configuration_file(state::RunContext& ctx, platform::InputFile& file, const std::string& path) {
+  if (file.open(path)) return true;
+  // A folder of that name reads as an empty file, as it always did: a read error follows.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) return true;
+  if (file.refused_kind()) {
+    ctx.console.new_line("Open error configuration file");
+    core::fail(ctx.console, kNotRegular, "TAVO");
   }
-  return truncateFile ? ctx.output.open_truncate(o.outputFilePath) : ctx.output.create_new(o.outputFilePath);
+  return false;
+}
+
+// The head of the configuration file, one byte more than the reader takes, so that its limit
+// applies.
+std::string configuration_text(platform::InputFile& file) {
+  std::string text;
+  for (int b = file.get(); b >= 0; b = file.get()) {
+    text.push_back(static_cast<char>(b));
+    if (text.size() > kMaxConfigurationBytes) break;
+  }
+  return text;
 }
 
 }  // namespace
 
-void open_output(state::RunContext& ctx) {
-  auto& o = ctx.options;
-  const auto& format = format_info(o.outputFormat);
-  if (format.kind == core::FormatClass::Screen) return;
-  if (o.outputFileGiven || o.outputFormat == core::OutputFormat::EPS) {
-    if (!o.outputFileGiven) o.outputFileName = o.outputFilePath = std::string(format.defaultOutput);
-    if (!o.overwriteOutput && !DOS(o.outputFileName)) {
-      if (!open_device_or_file(ctx, false)) {
-        ctx.console.new_line("Open error output file " + o.outputFileName);
-        core::fail(ctx.console, "File may already exist, use /OPEN to overwrite", "TAVO");
-      }
-      return;
-    }
-  } else {
-    o.outputFileName = o.outputFilePath = std::string(format.defaultOutput);
-  }
-  if (!open_device_or_file(ctx, true)) core::fail(ctx.console, "Open error output file " + o.outputFileName, "TAVO");
-}
-
 void open_plot_file(state::RunContext& ctx) {
   if (!ctx.plotFile.open(ctx.options.inputFilePath)) {
-    core::fail(ctx.console, "Open error PCI plot file " + ctx.options.inputFileName, "TAVO");
+    ctx.console.new_line("Open error PCI plot file ");
+    ctx.console.append_untrusted(ctx.options.inputFileName);
+    if (ctx.plotFile.refused_kind()) ctx.console.new_line(kNotRegular);
+    core::stop("TAVO");
   }
 }
 
 void create_scratch_file(state::RunContext& ctx) {
+  auto& c = ctx.console;
+  // The system's reason follows on the next line when a create failed.
+  const auto create_failed = [&c](int error) {
+    c.new_line("Open error temporary data file");
+    c.new_line(std::strerror(error));
+    core::stop("TAVO");
+  };
   const auto name = environment("TAVOTMP", kNoLimit);
   if (!name) {
-    if (!ctx.vectors.create("")) core::fail(ctx.console, "Open error temporary data file", "TAVO");
+    if (!ctx.vectors.create("")) create_failed(ctx.vectors.create_error());
     return;
   }
+  if (name->empty() || DOS(*name)) core::fail(c, "Open error temporary data file", "TAVO");
   // An existing file of that name is refused: the scratch file must never replace user data.
-  if (name->empty() || DOS(*name) || !ctx.vectors.create(*name)) {
-    core::fail(ctx.console, "Open error temporary data file", "TAVO");
-  }
-  ctx.console.new_line("Using temporary data file " + *name);
+  if (!ctx.vectors.create(*name)) create_failed(ctx.vectors.create_error());
+  c.new_line("Using temporary data file ");
+  c.append_untrusted(*name);
 }
 
 void open_configuration(state::RunContext& ctx) {
-  std::ifstream in("TAVO.CFG");
-  if (!in.is_open()) in.open("tavo.cfg");
-  if (!in.is_open()) {
+  platform::InputFile file;
+  if (!open_configuration_file(ctx, file, "TAVO.CFG") && !open_configuration_file(ctx, file, "tavo.cfg")) {
     const auto name = environment("TAVOCFG", kNoLimit);
     if (!name) core::fail(ctx.console, "Open error configuration file", "TAVO");
-    ctx.console.new_line("Using configuration file " + *name);
-    in.open(*name);
-    if (!in.is_open()) core::fail(ctx.console, "Open error configuration file", "TAVO");
+    ctx.console.new_line("Using configuration file ");
+    ctx.console.append_untrusted(*name);
+    if (!open_configuration_file(ctx, file, *name)) core::fail(ctx.console, "Open error configuration file", "TAVO");
   }
+  std::istringstream in(configuration_text(file));
   read_configuration(ctx, in);
 }
 
@@ -133,10 +144,11 @@ void dispatch_output(state::RunContext& ctx) {
   }
 
   if (o.outputFormat == core::OutputFormat::CCRF) {
-    c.new_line(std::string(format.label) + o.plotterModelName + ": " + o.outputFileName);
+    c.new_line(std::string(format.label) + o.plotterModelName + ": ");
   } else {
-    c.new_line(std::string(format.label) + o.outputFileName);
+    c.new_line(format.label);
   }
+  c.append_untrusted(o.outputFileName);
   if (o.scaleGiven) SCLOUT(c, o.scaleY, o.scaleX);
   if (o.penMapGiven) PENMAP(ctx, format.maxPen);
   if (format.raster && o.widthGiven) WDTHMP(ctx);
@@ -158,14 +170,15 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args) {
   open_configuration(ctx);
   echo_configuration(ctx);
   c.new_line();
-  c.new_line("Input file: " + ctx.options.inputFileName);
+  c.new_line("Input file: ");
+  c.append_untrusted(ctx.options.inputFileName);
   c.new_line();
 
   input::scan_plot_file(ctx);
   if (!ctx.options.listOnly && !ctx.vectors.flush()) core::fail(c, "Write error temporary data file", "TAVO");
 
   print_run_report(ctx);
-  if (ctx.options.listOnly) return;
+  if (ctx.options.listOnly) return commit_output(ctx);
 
   const auto& d = ctx.drawnExtents;
   // Compared, not subtracted: a drawing can span more than the 32-bit range.
@@ -176,6 +189,7 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args) {
   c.new_line();
   dispatch_output(ctx);
   ctx.vectors.close();
+  commit_output(ctx);
 }
 
 }  // namespace app

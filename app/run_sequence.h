@@ -25,6 +25,8 @@ void open_plot_file(state::RunContext& ctx);
 void create_scratch_file(state::RunContext& ctx);
 void open_configuration(state::RunContext& ctx);
 void dispatch_output(state::RunContext& ctx);
+// Gives a regular output file its name once the run has ended normally.
+void commit_output(state::RunContext& ctx);
 
 // What the output pass sees of the run, once the input pass is done.
 vector_out::OutputContext output_context(state::RunContext& ctx);

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "core/console.h"
 #include "core/run_options.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/pending_name.h"
 #include "state/transform_settings.h"
 #include "vector_out/vector_writers.h"
 
@@ -67,6 +67,16 @@ std::string three_digits(int n) {
   return buf;
 }
 
+// The message of a file that cannot be opened or named; the number stays used.
+void open_error(ScreenContext& ctx, const std::string& digits) {
+  auto& g = device(ctx);
+  show_message(ctx, kWarningEntry, "Open error file .\\SCREEN." + digits + " - press any key to continue...");
+  warning_tone(ctx);
+  g.read_key();
+  PIXRES(ctx);
+  g.show_cursor();
+}
+
 // The view as a PCI file SCREEN.nnn in the current folder.
 void save_view(ScreenContext& ctx, const page_out::PageWindow& page) {
   auto& s = ctx.screen;
@@ -84,14 +94,10 @@ void save_view(ScreenContext& ctx, const page_out::PageWindow& page) {
   }
   const std::string digits = three_digits(s.shots);
   const std::string name = "SCREEN." + digits;
-  std::error_code ignored;
-  std::filesystem::remove(name, ignored);
-  if (!ctx.output.open_truncate(name)) {
-    show_message(ctx, kWarningEntry, "Open error file .\\SCREEN." + digits + " - press any key to continue...");
-    warning_tone(ctx);
-    g.read_key();
-    PIXRES(ctx);
-    g.show_cursor();
+  // Written under a hidden name and renamed over an earlier file only when whole; never over
+  // the plot file the run was started with.
+  if (platform::same_file(name, ctx.options.inputFilePath) || !ctx.output.open_pending(name, true)) {
+    open_error(ctx, digits);
     return;
   }
   show_message(ctx, kProgressEntry, "Writing PCI format file .\\SCREEN." + digits);
@@ -103,8 +109,15 @@ void save_view(ScreenContext& ctx, const page_out::PageWindow& page) {
     g.read_key();
     PIXRES(ctx);
   });
-  // A file cut off by a write error would read as a complete but wrong view.
-  if (!written) std::filesystem::remove(name, ignored);
+  // A file cut off by a write error would read as a complete but wrong view: it never gets the
+  // name. A name that cannot be given is an open error of the file.
+  if (!written) {
+    ctx.output.discard();
+  } else if (ctx.output.commit() != 0) {
+    PIXRES(ctx);
+    open_error(ctx, digits);
+    return;
+  }
   PIXRES(ctx);
   g.show_cursor();
   g.click();

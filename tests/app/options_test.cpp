@@ -50,6 +50,11 @@ struct Parse {
 };
 
 std::string repeat(char c, std::size_t n) { return std::string(n, c); }
+std::string repeatText(const std::string& text, std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += text;
+  return out;
+}
 
 const Strings& kUsage = support::kUsageLines;
 
@@ -167,6 +172,9 @@ TEST(ParseOptionsTest, SwitchesSetTheirFields) {
   Strings fifteenThenBad(14, "/LIST");
   fifteenThenBad.push_back("plot.pci");
   fifteenThenBad.push_back("/FMT=XYZ");
+  Strings manyThenTail(14, "/LIST");
+  for (const char* tail : {"p", "/FILE=OUT.HPG", ",,", "two words", "/OPEN\x1b[2J"}) manyThenTail.push_back(tail);
+  const std::string utf8Tail = repeatText("\xC3\xA4", 40);
   struct Case {
     const char* name;
     Strings args;
@@ -218,8 +226,31 @@ TEST(ParseOptionsTest, SwitchesSetTheirFields) {
          EXPECT_EQ(c.options.outputFilePath, longName);
          EXPECT_EQ(c.options.outputFileName, repeat('A', 54));
        }},
-      {"a sixteenth token is not read", fifteenThenBad, "", {},
+      {"a sixteenth token is not read, but named", fifteenThenBad, "",
+       {"Too many command line parameters - ignored: /FMT=XYZ"},
        [](const state::RunContext& c) { EXPECT_EQ(c.options.outputFormat, core::OutputFormat::SCRN); }},
+      {"every ignored token is named, blank ones in quotes, in visible form", manyThenTail, "",
+       {"Too many command line parameters - ignored: /FILE=OUT.HPG \"\" \"two words\" /OPEN^[[2J"},
+       [](const state::RunContext& c) {
+         EXPECT_FALSE(c.options.outputFileGiven);
+         EXPECT_FALSE(c.options.overwriteOutput);
+       }},
+      {"a second slash before = or : makes a path of a switch-like token",
+       {"/opendata/x.pci", "/FMT=HPGL", "/FILE=/open/out.hpgl"}, "", {},
+       [](const state::RunContext& c) {
+         EXPECT_FALSE(c.options.overwriteOutput);
+         EXPECT_EQ(c.options.inputFilePath, "/opendata/x.pci");
+         EXPECT_EQ(c.options.inputFileName, "/OPENDATA/X.PCI");
+         EXPECT_EQ(c.options.outputFilePath, "/open/out.hpgl");
+       }},
+      {"a slash after = or : leaves the switch", {"p", "/OPEN=/x", "/FILE:/tmp/y", "/FMT=PS"}, "", {},
+       [](const state::RunContext& c) {
+         EXPECT_TRUE(c.options.overwriteOutput);
+         EXPECT_EQ(c.options.inputFilePath, "p");
+         EXPECT_EQ(c.options.outputFilePath, "/tmp/y");
+       }},
+      {"a name cut at 60 bytes keeps whole UTF-8 characters", {"a" + utf8Tail}, "", {},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.inputFileName, "A" + repeatText("\xC3\xA4", 29)); }},
       {"/FMT=EPS merges", {"p", "/FMT=EPS"}, "", {},
        [](const state::RunContext& c) { EXPECT_TRUE(c.options.mergePlots); }},
       {"second /FMT= is not even checked", {"p", "/FMT=PS", "/FMT=XYZ"}, "", {},
@@ -421,7 +452,8 @@ TEST(ParseOptionsTest, OptionErrorsPrintTheirMessageAndStop) {
        "WDTHDF"},
       {"no file name", {"/LIST"}, "", {"No PCI file specified"}, "TAVO"},
       {"no file name comes before the format check", {"/FMT=PCL3"}, "", {"No PCI file specified"}, "TAVO"},
-      {"file name beyond the fifteenth token", sixteenth, "", {"No PCI file specified"}, "TAVO"},
+      {"file name beyond the fifteenth token", sixteenth, "",
+       {"Too many command line parameters - ignored: plot.pci", "No PCI file specified"}, "TAVO"},
       {"/FMT=PCL3", {"p", "/FMT=PCL3"}, "", {"Not supported (yet) - output format"}, "TAVO"},
       {"/FMT=HPRTL", {"p", "/FMT=HPRTL"}, "", {"Not supported (yet) - output format"}, "TAVO"},
       {"/FMT=BJC800", {"p", "/FMT=BJC800", "/DPI=3"}, "", {"Not supported (yet) - output format"}, "TAVO"},

@@ -64,15 +64,16 @@ TEST(OptionsE2eTest, OptionErrorsStopWithTheirRoutine) {
 
 TEST(OptionsE2eTest, TavoclDefaultsLoseToTheCommandLine) {
   support::TempDir dir;
+  support::write_file(dir / "out.hpgl", std::string("old"));
   const auto r = support::run_tavo(dir.path(), {"plot.pci", "/FMT=HPGL", "/FILE=out.hpgl"},
                                    {{"TAVOCL", "/FMT=PS /PAPER=A3 /DPI=300 /FILE=other.ps"}});
-  // HP-GL won: it uses neither paper nor resolution. TAVOCL supplied both; its /FILE= lost.
+  // HP-GL won: it uses neither paper nor resolution. TAVOCL supplied both; its /FILE= lost, as
+  // the refusal of the existing out.hpgl shows.
   EXPECT_EQ(r.lines, (Strings{"TAVO 1.00b 10 Dec 1995", "", "Resolution specification ignored",
-                              "Paper size specification ignored", "Open error PCI plot file PLOT.PCI",
-                              "STOP [TAVO]"}))
+                              "Paper size specification ignored", "Open error output file OUT.HPGL",
+                              "File may already exist, use /OPEN to overwrite", "STOP [TAVO]"}))
       << r.out;
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(std::filesystem::exists(dir / "out.hpgl"));
   EXPECT_FALSE(std::filesystem::exists(dir / "other.ps"));
 }
 

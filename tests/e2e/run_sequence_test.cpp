@@ -103,13 +103,18 @@ TEST(RunSequenceTest, OutputOpeningFailures) {
       {"existing file without /OPEN", {"MISSING.PCI", "/FMT=HPGL", "/FILE=OUT.HPG"}, true,
        {"Open error output file OUT.HPG", "File may already exist, use /OPEN to overwrite", "STOP [TAVO]"}},
       {"device that cannot be opened", {"PLOT.PCI", "/FMT=HPGL"}, false,
-       {"Open error output file COM1", "STOP [TAVO]"}},
+       {"Open error output file COM1", "No such file or directory", "STOP [TAVO]"}},
       {"folder that is missing", {"PLOT.PCI", "/FMT=HPGL", "/FILE=no/such/dir/OUT", "/OPEN"}, false,
-       {"Open error output file NO/SUCH/DIR/OUT", "STOP [TAVO]"}},
+       {"Open error output file NO/SUCH/DIR/OUT", "No such file or directory", "STOP [TAVO]"}},
+      {"folder that is missing, without /OPEN", {"PLOT.PCI", "/FMT=HPGL", "/FILE=no/such/dir/OUT"}, false,
+       {"Open error output file NO/SUCH/DIR/OUT", "No such file or directory", "STOP [TAVO]"}},
+      {"a folder of that name, with /OPEN", {"PLOT.PCI", "/FMT=HPGL", "/FILE=sub", "/OPEN"}, false,
+       {"Open error output file SUB", "Is a directory", "STOP [TAVO]"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Workspace w;
+    fs::create_directory(w.dir / "sub");
     if (c.existing) support::write_file(w.dir / "OUT.HPG", std::string("old"));
     const auto r = w.run(c.args, {{"TAVO_DEV_COM1", (w.dir / "absent" / "com1").string()}});
     EXPECT_EQ(r.status, 1);
@@ -153,14 +158,16 @@ TEST(RunSequenceTest, NamedDeviceIsOpenedWithoutTheExistenceCheck) {
   EXPECT_TRUE(has(r, "PostScript output file: LPT1")) << r.out;
 }
 
-TEST(RunSequenceTest, MissingPlotFileLeavesTheNewOutputEmpty) {
+TEST(RunSequenceTest, MissingPlotFileLeavesNoOutput) {
   Workspace w;
-  const auto r = w.run({"missing.pci", "/FMT=HPGL", "/FILE=OUT.HPG"});
+  auto r = w.run({"missing.pci", "/FMT=HPGL", "/FILE=OUT.HPG"});
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(has(r, "Open error PCI plot file MISSING.PCI")) << r.out;
   EXPECT_EQ(r.lines.back(), "STOP [TAVO]");
-  ASSERT_TRUE(fs::exists(w.dir / "OUT.HPG"));
-  EXPECT_EQ(fs::file_size(w.dir / "OUT.HPG"), 0u);
+  // Nothing is left behind, not even a hidden file, and the retry is not blocked.
+  EXPECT_EQ(std::distance(fs::directory_iterator(w.dir.path()), fs::directory_iterator()), 2);
+  r = w.run({"PLOT.PCI", "/FMT=HPGL", "/FILE=OUT.HPG"});
+  EXPECT_EQ(r.status, 0) << r.out;
 }
 
 TEST(RunSequenceTest, FileNamesKeepTheTypedSpelling) {

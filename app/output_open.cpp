@@ -1,0 +1,68 @@
+// Opening the output before the plot file, and giving it its name when the run ends normally.
+// A regular file is written under a hidden name beside it (platform::PendingName), so a run
+// that stops leaves no file; DOS device names and other devices are written directly.
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "app/options.h"
+#include "app/output_formats.h"
+#include "app/run_sequence.h"
+#include "core/fatal_stop.h"
+#include "platform/pending_name.h"
+#include "state/run_context.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kMayExist = "File may already exist, use /OPEN to overwrite";
+
+// "Open error output file NAME", then the reason on its own line, then the stop.
+[[noreturn]] void open_error(core::Console& console, const std::string& name, std::string_view reason) {
+  console.new_line("Open error output file ");
+  console.append_untrusted(name);
+  console.new_line(reason);
+  core::stop("TAVO");
+}
+
+std::string reason_text(int error) { return std::strerror(error); }
+
+}  // namespace
+
+void open_output(state::RunContext& ctx) {
+  auto& o = ctx.options;
+  const auto& format = format_info(o.outputFormat);
+  if (format.kind == core::FormatClass::Screen) return;
+  if (!o.outputFileGiven) o.outputFileName = o.outputFilePath = std::string(format.defaultOutput);
+
+  const bool dos = DOS(o.outputFileName);
+  const std::string path = dos ? platform::device_path(o.outputFileName).value_or("") : o.outputFilePath;
+  // Checked before anything is opened for writing: an output over the plot file would
+  // destroy the input the run is about to read.
+  if (platform::same_file(o.inputFilePath, path)) open_error(ctx.console, o.outputFileName, "Output file is the PCI plot file");
+
+  auto& out = ctx.output;
+  if (dos) {
+    if (!out.open_device(path)) open_error(ctx.console, o.outputFileName, reason_text(out.open_error()));
+    return;
+  }
+  bool opened = false;
+  if (platform::is_device_path(path)) {
+    opened = o.overwriteOutput ? out.open_truncate(path) : out.create_new(path);
+  } else {
+    opened = out.open_pending(path, o.overwriteOutput);
+  }
+  if (opened) return;
+  const int error = out.open_error();
+  open_error(ctx.console, o.outputFileName, !o.overwriteOutput && error == EEXIST ? kMayExist : reason_text(error));
+}
+
+void commit_output(state::RunContext& ctx) {
+  const int error = ctx.output.commit();
+  if (error == 0) return;
+  if (error == EIO) core::fail(ctx.console, "Write error output file", "TAVO");
+  // Without /OPEN a file that appeared under the name during the run is never replaced.
+  open_error(ctx.console, ctx.options.outputFileName, error == EEXIST ? kMayExist : reason_text(error));
+}
+
+}  // namespace app
