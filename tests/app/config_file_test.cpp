@@ -111,6 +111,33 @@ TEST(ConfigFileTest, UnreadableFilesPrintTheExpectedFormat) {
   }
 }
 
+TEST(ConfigFileTest, LinesAndFilesHaveLimits) {
+  const std::string values = "1\n2\n3\nT\nF\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool accepted;
+  } cases[] = {
+      {"a comment of 256 bytes", std::string(256, 'c') + "\n" + values, true},
+      {"a comment of 257 bytes", std::string(257, 'c') + "\n" + values, false},
+      {"a value line of 256 bytes", "c\n1" + std::string(255, ' ') + "\n2\n3\nT\nF\n", true},
+      {"a value line of 257 bytes", "c\n1" + std::string(256, ' ') + "\n2\n3\nT\nF\n", false},
+      {"CR LF counts the CR in the line", std::string(255, 'c') + "\r\n" + values, true},
+      {"NUL bytes without a line end", std::string(1 << 20, '\0'), false},
+      {"empty lines up to the limit", "c" + std::string(kMaxConfigurationBytes - 1 - values.size(), '\n') + values, true},
+      {"empty lines beyond the limit", "c" + std::string(kMaxConfigurationBytes, '\n') + values, false},
+      {"anything after the last value is not read", "c\n" + values + std::string(1 << 20, 'x'), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto o = run(c.text);
+    EXPECT_EQ(o.stopped, c.accepted ? "" : "TAVO");
+    if (!c.accepted) {
+      EXPECT_EQ(o.console, kReadError);
+    }
+  }
+}
+
 TEST(ConfigFileTest, StoresTheValues) {
   input::ProtocolSettings p;
   run("c\n2\n22\n31\nT\nF\n", &p);

@@ -299,6 +299,34 @@ TEST(ScreenSave, AnEarlierFileIsReplaced) {
   EXPECT_LT(bytes.size(), 1000u);
 }
 
+TEST(ScreenSave, ALinkOfThatNameIsReplacedNotFollowed) {
+  PreviewRun run;
+  one_step_per_pixel(run);
+  support::write_file(run.dir / "target", std::string("keep"));
+  std::filesystem::create_symlink("target", run.dir / "SCREEN.001");
+  ASSERT_EQ(run.open(f1_then_esc(100)), std::nullopt);
+  ASSERT_EQ(run.show(run.page(0, 0, 639, 479)), std::nullopt);
+  EXPECT_FALSE(std::filesystem::is_symlink(run.dir / "SCREEN.001"));
+  EXPECT_GT(std::filesystem::file_size(run.dir / "SCREEN.001"), 10u);
+  EXPECT_EQ(support::read_file(run.dir / "target"), "keep");
+}
+
+TEST(ScreenSave, ThePlotFileIsNeverReplaced) {
+  PreviewRun run;
+  one_step_per_pixel(run);
+  support::write_file(run.dir / "SCREEN.001", std::string("the plot"));
+  std::filesystem::create_symlink("SCREEN.001", run.dir / "plot.pci");
+  run.ctx.options.inputFilePath = "plot.pci";
+  const std::string script = at(100, "key f1") + at(300, "capture message") + at(400, "key a") + f1_then_esc(600);
+  ASSERT_EQ(run.open(script), std::nullopt);
+  ASSERT_EQ(run.show(run.page(0, 0, 639, 479)), std::nullopt);
+  EXPECT_GT(message_row_pixels(run.capture(0), 2), 100);
+  EXPECT_EQ(support::read_file(run.dir / "SCREEN.001"), "the plot");
+  EXPECT_TRUE(std::filesystem::exists(run.dir / "SCREEN.002"));
+  for (const auto& entry : std::filesystem::directory_iterator(run.dir.path()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".tavo-")) << entry.path();
+}
+
 TEST(ScreenSave, MessageWhileWritingIsErasedAfterwards) {
   PreviewRun run;
   one_step_per_pixel(run);

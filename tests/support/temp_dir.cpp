@@ -2,10 +2,12 @@
 #include "tests/support/temp_dir.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -46,16 +48,15 @@ bool RunResult::contains_line(const std::string& line) const {
   return false;
 }
 
-RunResult run_tavo(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                   const std::map<std::string, std::string>& env, const std::string& stdinText) {
-  TempDir io;
-  const auto inPath = io / "stdin";
-  const auto outPath = io / "stdout";
-  write_file(inPath, stdinText);
+TavoProcess::TavoProcess(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                         const std::map<std::string, std::string>& env, const ChildSetup& setup) {
+  const auto inPath = io_ / "stdin";
+  const auto outPath = io_ / "stdout";
+  write_file(inPath, setup.stdinText);
 
-  const pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(127);
     const int in = ::open(inPath.c_str(), O_RDONLY);
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -63,6 +64,12 @@ RunResult run_tavo(const std::filesystem::path& dir, const std::vector<std::stri
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(out, 2);
+    if (setup.ignoreHangup) ::signal(SIGHUP, SIG_IGN);
+    if (setup.fileSizeLimit >= 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{static_cast<rlim_t>(setup.fileSizeLimit), static_cast<rlim_t>(setup.fileSizeLimit)};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
+    }
     std::vector<std::string> envText;
     for (const char* keep : {"PATH", "HOME", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
       if (const char* v = std::getenv(keep)) envText.push_back(std::string(keep) + "=" + v);
@@ -79,14 +86,33 @@ RunResult run_tavo(const std::filesystem::path& dir, const std::vector<std::stri
     ::execve(TAVO_BINARY, argv.data(), envp.data());
     ::_exit(127);
   }
+}
+
+TavoProcess::~TavoProcess() {
+  if (waited_) return;
+  ::kill(pid_, SIGKILL);
   int wstatus = 0;
-  ::waitpid(pid, &wstatus, 0);
+  ::waitpid(pid_, &wstatus, 0);
+}
+
+void TavoProcess::send(int sig) const { ::kill(pid_, sig); }
+
+RunResult TavoProcess::wait() {
+  int wstatus = 0;
+  ::waitpid(pid_, &wstatus, 0);
+  waited_ = true;
   RunResult r;
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  r.out = read_file(outPath);
+  r.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
+  r.out = read_file(io_ / "stdout");
   std::istringstream lines(r.out);
   for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
   return r;
+}
+
+RunResult run_tavo(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                   const std::map<std::string, std::string>& env, const std::string& stdinText) {
+  return TavoProcess(dir, args, env, ChildSetup{.stdinText = stdinText}).wait();
 }
 
 }  // namespace support

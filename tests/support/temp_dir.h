@@ -2,6 +2,8 @@
 // folder with a chosen environment.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -29,10 +31,37 @@ void write_file(const std::filesystem::path& path, const std::vector<std::uint8_
 std::string read_file(const std::filesystem::path& path);
 
 struct RunResult {
-  int status = -1;     // exit status
+  int status = -1;     // exit status, 128 + the signal for a run a signal ended
+  int signal = 0;      // the signal that ended the run, 0 when it exited
   std::string out;     // standard output
   std::vector<std::string> lines;  // standard output split at '\n'
   bool contains_line(const std::string& line) const;
+};
+
+// What the child process gets besides its arguments and environment.
+struct ChildSetup {
+  std::string stdinText;
+  long long fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored; -1: none
+  bool ignoreHangup = false;     // SIGHUP ignored, as under nohup
+};
+
+// build/tavo started in the background, for tests that signal it or run several at once. A
+// run still going when the object goes is killed.
+class TavoProcess {
+ public:
+  TavoProcess(const std::filesystem::path& dir, const std::vector<std::string>& args,
+              const std::map<std::string, std::string>& env = {}, const ChildSetup& setup = {});
+  ~TavoProcess();
+  TavoProcess(const TavoProcess&) = delete;
+  TavoProcess& operator=(const TavoProcess&) = delete;
+  pid_t pid() const { return pid_; }
+  void send(int sig) const;
+  RunResult wait();
+
+ private:
+  TempDir io_;
+  pid_t pid_ = -1;
+  bool waited_ = false;
 };
 
 // Runs build/tavo with the arguments in `dir`. The environment holds PATH and HOME and only
