@@ -142,9 +142,12 @@ void PendingName::discard() {
 }
 
 bool is_device_path(const std::string& path) {
-  if (path.starts_with("/dev/")) return true;
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return true;
+  // Under /dev/ only a regular file of its own (in /dev/shm) is an ordinary output: a link such
+  // as /dev/stdout stays the stream it names, even when that is a regular file.
+  if (!path.starts_with("/dev/")) return false;
+  return ::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode);
 }
 
 bool same_file(const std::string& a, const std::string& b) {

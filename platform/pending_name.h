@@ -36,8 +36,9 @@ class PendingName {
   int slot_ = -1;
 };
 
-// True for an output path that is written directly as a device, not through a hidden file:
-// anything under /dev/, and an existing file that is neither a regular file nor a folder.
+// True for an output path that is written directly as a device, not through a hidden file: an
+// existing file that is neither a regular file nor a folder, and anything under /dev/ but a
+// regular file there.
 bool is_device_path(const std::string& path);
 
 // True when both paths name one file (the same device and inode, symbolic links followed).

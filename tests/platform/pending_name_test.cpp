@@ -206,6 +206,13 @@ TEST(DevicePathTest, WhatIsWrittenDirectly) {
   EXPECT_FALSE(is_device_path((dir / "plain").string()));
   EXPECT_FALSE(is_device_path((dir / "new").string()));
   EXPECT_FALSE(is_device_path(dir.path().string()));
+  if (fs::is_directory("/dev/shm")) {
+    // A regular file under /dev/ is an ordinary output.
+    const auto inShm = fs::path("/dev/shm") / ("tavo-test-" + std::to_string(::getpid()));
+    support::write_file(inShm, std::string("p"));
+    EXPECT_FALSE(is_device_path(inShm.string()));
+    fs::remove(inShm);
+  }
 }
 
 }  // namespace
