@@ -110,6 +110,8 @@ bool OutputFile::open_pending(const std::string& path, bool replace) {
 }
 
 int OutputFile::commit() {
+  // Nothing open: no output, or one that its writer closed and reported on itself.
+  if (fd_ < 0 && !pending_.active()) return 0;
   const bool whole = close();
   if (!whole) {
     pending_.discard();
@@ -121,6 +123,7 @@ int OutputFile::commit() {
 void OutputFile::discard() {
   close();
   pending_.discard();
+  failed_ = false;
 }
 
 void OutputFile::write_through(std::span<const std::uint8_t> bytes) {

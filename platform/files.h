@@ -38,11 +38,12 @@ class OutputFile {
   // A regular file that gets its name only by commit(), when it is whole (PendingName);
   // `replace` allows commit() to replace a file of that name.
   bool open_pending(const std::string& path, bool replace);
-  // Closes the file; a pending one then takes its name. Returns 0, EIO when bytes were lost,
-  // or the errno of the failed rename (EEXIST: the name appeared meanwhile). A pending file
-  // that is not committed is removed when the next file is opened or this object goes.
+  // Closes the file; a pending one then takes its name. Returns 0 (also when nothing is open),
+  // EIO when bytes were lost, or the errno of the failed rename (EEXIST: the name appeared
+  // meanwhile). A pending file that is not committed is removed when the next file is opened
+  // or this object goes.
   int commit();
-  // Closes the file; a pending one is removed without taking its name.
+  // Closes the file and forgets its failure; a pending one is removed without taking its name.
   void discard();
   // The errno of the last failed open.
   int open_error() const { return openError_; }

@@ -122,11 +122,17 @@ TEST(PendingOutputTest, OpenFailuresKeepTheirReason) {
 }
 
 TEST(PendingOutputTest, LostBytesAreNotCommitted) {
-  support::TempDir dir;
   OutputFile f;
   ASSERT_TRUE(f.open_device("/dev/full"));
   f.write(std::string(10, 'x'));
   EXPECT_EQ(f.commit(), EIO);
+  // A file given up after its write error leaves nothing for the end of the run to report.
+  ASSERT_TRUE(f.open_device("/dev/full"));
+  f.write(std::string(10, 'x'));
+  EXPECT_FALSE(f.flush());
+  f.discard();
+  EXPECT_EQ(f.commit(), 0);
+  EXPECT_EQ(OutputFile().commit(), 0);
 }
 
 // A child that holds a pending file and is ended by `sig`; the parent sees the folder.
