@@ -354,6 +354,10 @@ TEST(WholeOutputs, HugeConfigurationFilesAreAReadError) {
        }},
       {"a million empty lines", [](const fs::path& p) { support::write_file(p, std::string(1'000'000, '\n')); }},
       {"a line of 257 bytes", [](const fs::path& p) { support::write_file(p, std::string(257, 'c') + "\n1\n2\n3\nF\nT\n"); }},
+      {"a folder, as ever", [](const fs::path& p) {
+         fs::remove(p);
+         fs::create_directory(p);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
