@@ -83,6 +83,7 @@ int PendingName::create(const std::string& path, bool replace) {
     return -1;
   }
   struct stat info {};
+  bool replacesFile = false;
   if (::lstat(path.c_str(), &info) == 0) {
     if (!replace) {
       errno = EEXIST;
@@ -92,6 +93,10 @@ int PendingName::create(const std::string& path, bool replace) {
       errno = EISDIR;
       return -1;
     }
+    // A file the user may not write stays refused, as when it was emptied in place; the new
+    // file gets its permissions.
+    replacesFile = S_ISREG(info.st_mode);
+    if (replacesFile && ::access(path.c_str(), W_OK) != 0) return -1;
   } else if (errno != ENOENT) {
     return -1;
   }
@@ -105,6 +110,7 @@ int PendingName::create(const std::string& path, bool replace) {
       if (errno == EEXIST) continue;
       return -1;
     }
+    if (replacesFile) ::fchmod(fd, info.st_mode & 07777);
     const int slot = hold_removal(hidden.c_str());
     if (slot < 0) {
       ::close(fd);

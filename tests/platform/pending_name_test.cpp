@@ -93,6 +93,44 @@ TEST(PendingOutputTest, ReplaceTakesTheNameOfAFileOrALinkItself) {
   EXPECT_EQ(support::read_file(dir / "target"), "keep");
 }
 
+// A user who could not empty the file in place cannot have it replaced either. Run as an
+// ordinary user (nobody, when the tests run as root) against a read-only file in a folder that
+// anyone may write.
+TEST(PendingOutputTest, AFileTheUserMayNotWriteIsNotReplaced) {
+  support::TempDir dir;
+  const auto path = (dir / "readonly").string();
+  support::write_file(path, std::string("old"));
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(2);
+    OutputFile f;
+    if (f.open_pending(path, true)) ::_exit(3);
+    ::_exit(f.open_error() == EACCES ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(support::read_file(path), "old");
+  EXPECT_EQ(names(dir.path()), std::set<std::string>{"readonly"});
+}
+
+TEST(PendingOutputTest, AReplacedFileLeavesItsPermissions) {
+  support::TempDir dir;
+  const auto path = (dir / "private").string();
+  support::write_file(path, std::string("old"));
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  OutputFile f;
+  ASSERT_TRUE(f.open_pending(path, true));
+  f.write(std::string_view("new"));
+  ASSERT_EQ(f.commit(), 0);
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
 TEST(PendingOutputTest, OpenFailuresKeepTheirReason) {
   support::TempDir dir;
   support::write_file(dir / "file", std::string("x"));
