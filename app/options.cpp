@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/link_settings.h"
 #include "app/output_formats.h"
 #include "core/fatal_stop.h"
 #include "core/rounding.h"
@@ -212,6 +213,13 @@ void apply_special(state::RunContext& ctx, const Token& t, std::string_view valu
   }
 }
 
+void apply_auto(state::RunContext& ctx, const Token&, std::string_view) {
+  auto& o = ctx.options;
+  if (o.linkSource == core::LinkSource::ConfigurationFile) o.linkSource = core::LinkSource::Guess;
+}
+
+void apply_link(state::RunContext& ctx, const Token&, std::string_view value) { apply_link_values(ctx, value); }
+
 // Tested in this order; the first keyword that matches decides.
 constexpr Switch kSwitches[] = {
     {.keyword = "/LIST", .match = Match::Exact,
@@ -230,6 +238,8 @@ constexpr Switch kSwitches[] = {
     {.keyword = "/PAPER", .match = Match::Value, .apply = apply_paper},
     {.keyword = "/STEPS", .match = Match::Value, .apply = apply_steps},
     {.keyword = "/SPECIAL", .match = Match::Value, .apply = apply_special},
+    {.keyword = "/AUTO", .match = Match::Exact, .apply = apply_auto},
+    {.keyword = "/CFG", .match = Match::Value, .apply = apply_link},
 };
 
 // The value of `text` for the switch, or nothing when the switch does not match.
@@ -329,6 +339,7 @@ bool parse_options(state::RunContext& ctx, std::span<const std::string> args, st
   commandLine.resize(counted);
   if (commandLine.empty() || asks_for_help(commandLine)) {
     print_usage(ctx.console);
+    if (!commandLine.empty()) print_help_lines(ctx.console);
     return false;
   }
   if (!ignored.empty()) warn_ignored(ctx.console, ignored);

@@ -47,6 +47,9 @@ std::vector<std::string> collect_tokens(std::span<const std::string> args, std::
 bool parse_options(state::RunContext& ctx, std::span<const std::string> args, std::string_view tavocl);
 
 void print_usage(core::Console& console);
+// What --help adds to the usage text: the switches of this program that the usage text of the
+// original does not name.
+void print_help_lines(core::Console& console);
 
 std::string UPCASE(std::string text);
 // Values beyond the range of a 32-bit real count as unreadable and give 0.0.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/config_file.h"
+#include "app/link_settings.h"
 #include "app/options.h"
 #include "app/output_formats.h"
 #include "app/run_report.h"
@@ -94,13 +95,17 @@ void create_scratch_file(state::RunContext& ctx) {
 }
 
 void open_configuration(state::RunContext& ctx) {
+  const auto no_configuration = [&ctx] {
+    ctx.console.new_line("Open error configuration file");
+    core::fail(ctx.console, kLinkSwitchesHint, "TAVO");
+  };
   platform::InputFile file;
   if (!open_configuration_file(ctx, file, "TAVO.CFG") && !open_configuration_file(ctx, file, "tavo.cfg")) {
     const auto name = environment("TAVOCFG", kNoLimit);
-    if (!name) core::fail(ctx.console, "Open error configuration file", "TAVO");
+    if (!name) no_configuration();
     ctx.console.new_line("Using configuration file ");
     ctx.console.append_untrusted(*name);
-    if (!open_configuration_file(ctx, file, *name)) core::fail(ctx.console, "Open error configuration file", "TAVO");
+    if (!open_configuration_file(ctx, file, *name)) no_configuration();
   }
   std::istringstream in(configuration_text(file));
   read_configuration(ctx, in);
@@ -164,11 +169,11 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args) {
   const auto tavocl = environment("TAVOCL", 128);
   if (!parse_options(ctx, args, tavocl.value_or(""))) return;
 
+  const auto guess = guess_link_settings(ctx);
   open_output(ctx);
   open_plot_file(ctx);
   if (!ctx.options.listOnly) create_scratch_file(ctx);
-  open_configuration(ctx);
-  echo_configuration(ctx);
+  take_link_settings(ctx, guess);
   c.new_line();
   c.new_line("Input file: ");
   c.append_untrusted(ctx.options.inputFileName);

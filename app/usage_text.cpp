@@ -1,4 +1,5 @@
-// The usage text, shown for an empty command line and for --help, -h and /?.
+// The usage text, shown for an empty command line and for --help, -h and /?, and the lines
+// that --help adds.
 #include <string_view>
 
 #include "app/options.h"
@@ -29,6 +30,17 @@ void print_usage(core::Console& console) {
       "       /MERGE           Merge multiple plots",
       "       /DOTS            Plot single dots",
       "       /LIST            Command summary only",
+  };
+  for (const auto line : kLines) console.new_line(line);
+}
+
+void print_help_lines(core::Console& console) {
+  static constexpr std::string_view kLines[] = {
+      "",
+      "       /AUTO            Guess the link settings from the plot file (no TAVO.CFG)",
+      "       /CFG=<syncs>;<sync>;<eom>;<T|F>;<T|F>",
+      "                        Link settings without TAVO.CFG: sync count, sync value,",
+      "                        EOM value, checksum, XON/XOFF, e.g. /CFG=1;2;3;T;T",
   };
   for (const auto line : kLines) console.new_line(line);
 }

@@ -19,6 +19,19 @@ enum class OutputFormat {
 
 enum class FormatClass { Screen, Vector, Page, Unsupported };
 
+// Where the link settings of the run come from: the configuration file, the guess of /AUTO,
+// or /CFG= on the command line.
+enum class LinkSource { ConfigurationFile, Guess, CommandLine };
+
+// The /CFG= values, already checked as the configuration file's are.
+struct LinkValues {
+  std::int32_t syncCount = 1;
+  std::uint8_t syncValue = 0;
+  std::uint8_t eomValue = 0;
+  bool checksumOn = false;
+  bool xonXoffOrDirect = false;
+};
+
 struct RunOptions {
   OutputFormat outputFormat = OutputFormat::SCRN;
   bool formatGiven = false;
@@ -57,6 +70,9 @@ struct RunOptions {
   bool penMapGiven = false;
   std::array<std::int32_t, 9> penDotWidth{1, 1, 1, 1, 1, 1, 1, 1, 1};
   bool widthGiven = false;
+
+  LinkSource linkSource = LinkSource::ConfigurationFile;
+  LinkValues link;
 
   bool failBuffer = false;
   bool penUps = false;

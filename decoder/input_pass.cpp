@@ -110,7 +110,7 @@ void skip_response_request(state::RunContext& ctx) {
 
 }  // namespace
 
-void scan_plot_file(state::RunContext& ctx) {
+void scan_plot_file(state::RunContext& ctx, ScanTally* tally) {
   const auto& protocol = ctx.protocol;
   const bool twoSyncs = protocol.syncCount == 2;
   DeviceControlWindow window;
@@ -124,13 +124,22 @@ void scan_plot_file(state::RunContext& ctx) {
         byte = read_plot_byte(ctx);
         if (byte < 0) break;
         // A lone sync byte and the byte after it belong to nothing.
-        if (byte != protocol.syncValue) continue;
+        if (byte != protocol.syncValue) {
+          if (tally) tally->strayBytes += 2;
+          continue;
+        }
       }
       messageFound = true;
       DATMSG(ctx);
       if (!protocol.xonXoffOrDirect) skip_response_request(ctx);
+      if (tally) {
+        ++tally->messages;
+        tally->endOfLastMessage = static_cast<std::uint32_t>(ctx.counters.bytesRead);
+        tally->strayBeforeLastEnd = tally->strayBytes;
+      }
       continue;
     }
+    if (tally) ++tally->strayBytes;
     window.push(static_cast<std::uint8_t>(byte));
     if (byte == 'L' && window.ends_with(kDeviceControlStart)) copy_device_control(ctx, window);
   }

@@ -181,12 +181,26 @@ bool InputFile::open(const std::string& path, InputKind kind) {
   return true;
 }
 
+void InputFile::open_bytes(std::vector<std::uint8_t> bytes) {
+  close();
+  buffer_ = std::move(bytes);
+  memory_ = true;
+  pos_ = 0;
+  end_ = buffer_.size();
+}
+
 int InputFile::refill() {
-  if (fd_ < 0) return -1;
+  if (fd_ < 0) {
+    endSeen_ = true;
+    return -1;
+  }
   for (;;) {
     const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return -1;
+    if (n <= 0) {
+      endSeen_ = true;
+      return -1;
+    }
     pos_ = 1;
     end_ = static_cast<std::size_t>(n);
     return buffer_[0];
@@ -196,6 +210,8 @@ int InputFile::refill() {
 void InputFile::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  memory_ = false;
+  endSeen_ = false;
   pos_ = end_ = 0;
 }
 

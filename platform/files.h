@@ -107,7 +107,12 @@ class InputFile {
   bool open(const std::string& path, InputKind kind = InputKind::RegularFile);
   // The last open failed because the file is not of the kind asked for.
   bool refused_kind() const { return refusedKind_; }
-  bool is_open() const { return fd_ >= 0; }
+  // Reads the given bytes instead of a file (the link guess decodes the head of a plot file
+  // many times over).
+  void open_bytes(std::vector<std::uint8_t> bytes);
+  bool is_open() const { return fd_ >= 0 || memory_; }
+  // True once a read has found the end of the data.
+  bool end_seen() const { return endSeen_; }
   // The next byte, or -1 at the end of the file (and on a read error).
   int get() {
     if (pos_ < end_) return buffer_[pos_++];
@@ -120,6 +125,8 @@ class InputFile {
   static constexpr std::size_t kBufferSize = 64 * 1024;
   int fd_ = -1;
   bool refusedKind_ = false;
+  bool memory_ = false;
+  bool endSeen_ = false;
   std::vector<std::uint8_t> buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;

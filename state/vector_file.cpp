@@ -11,11 +11,39 @@ bool VectorFile::create(const std::string& name) {
   firstBuffered_ = 1;
   readFirst_ = readCount_ = 0;
   failed_ = false;
+  digest_ = false;
   return name.empty() ? file_.create_anonymous() : file_.create_named(name);
 }
 
+void VectorFile::create_digest(std::int64_t limit) {
+  close();
+  writeBuffer_.reserve(kBufferRecords * kRecordSize);
+  firstBuffered_ = 1;
+  failed_ = false;
+  digest_ = true;
+  digestLimit_ = limit;
+  digestSeen_ = Digest{};
+}
+
+bool VectorFile::fold_into_digest() {
+  auto& d = digestSeen_;
+  const auto count = static_cast<std::int64_t>(writeBuffer_.size() / kRecordSize);
+  if (d.records == 0 && count > 0) d.firstCode = decode_record(writeBuffer_.data()).code;
+  // FNV-1a over the record bytes.
+  for (const std::uint8_t byte : writeBuffer_) d.hash = (d.hash ^ byte) * 1099511628211ull;
+  d.records += count;
+  firstBuffered_ += static_cast<std::int32_t>(count);
+  writeBuffer_.clear();
+  if (d.records > digestLimit_) {
+    d.limitReached = true;
+    failed_ = true;
+    return false;
+  }
+  return true;
+}
+
 bool VectorFile::write(std::int32_t number, const VectorRecord& record) {
-  if (failed_ || !file_.is_open()) return false;
+  if (failed_ || !is_open()) return false;
   const auto buffered = static_cast<std::int32_t>(writeBuffer_.size() / kRecordSize);
   if (number != firstBuffered_ + buffered) {
     // Not the next record in sequence: write what is held, then start again at `number`.
@@ -32,6 +60,7 @@ bool VectorFile::write(std::int32_t number, const VectorRecord& record) {
 bool VectorFile::flush() {
   if (failed_) return false;
   if (writeBuffer_.empty()) return true;
+  if (digest_) return fold_into_digest();
   const auto offset = static_cast<std::uint64_t>(firstBuffered_ - 1) * kRecordSize;
   if (!file_.write_at(offset, writeBuffer_)) {
     failed_ = true;
@@ -60,6 +89,7 @@ bool VectorFile::read_slow(std::int32_t number, VectorRecord& record) {
 
 void VectorFile::close() {
   file_.close();
+  digest_ = false;
   writeBuffer_.clear();
   readFirst_ = readCount_ = 0;
 }

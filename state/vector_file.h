@@ -16,9 +16,22 @@ class VectorFile {
   // Creates the scratch file: under the given name (an existing file is refused) or, with an
   // empty name, under a unique name of its own.
   bool create(const std::string& name);
-  bool is_open() const { return file_.is_open(); }
   // The errno of a failed create.
   int create_error() const { return file_.create_error(); }
+  // Keeps no records, only their number, the first record's code and a digest of all of
+  // them; writes fail once more than `limit` records were written (the link guess decodes
+  // with it, and stops a candidate whose plot would grow without bound).
+  void create_digest(std::int64_t limit);
+  bool is_open() const { return file_.is_open() || digest_; }
+  // What the digest has seen (records written and flushed).
+  struct Digest {
+    std::int64_t records = 0;
+    std::int16_t firstCode = 0;
+    std::uint64_t hash = 14695981039346656037ull;
+    bool limitReached = false;
+    bool operator==(const Digest&) const = default;
+  };
+  const Digest& digest() const { return digestSeen_; }
 
   // Appends record `number` (count + 1). False when the write failed.
   bool write(std::int32_t number, const VectorRecord& record);
@@ -37,6 +50,7 @@ class VectorFile {
 
  private:
   bool read_slow(std::int32_t number, VectorRecord& record);
+  bool fold_into_digest();
 
   static constexpr std::size_t kBufferRecords = 8192;
   platform::ScratchFile file_;
@@ -46,6 +60,9 @@ class VectorFile {
   std::int32_t readFirst_ = 0;      // record number of readBuffer_[0], 0 = empty
   std::int32_t readCount_ = 0;
   bool failed_ = false;
+  bool digest_ = false;
+  std::int64_t digestLimit_ = 0;
+  Digest digestSeen_;
 };
 
 }  // namespace pipeline
