@@ -129,6 +129,7 @@ void scan_plot_file(state::RunContext& ctx, ScanTally* tally) {
           continue;
         }
       }
+      if (tally && !messageFound) tally->strayBeforeFirst = tally->strayBytes;
       messageFound = true;
       DATMSG(ctx);
       if (!protocol.xonXoffOrDirect) skip_response_request(ctx);

@@ -13,6 +13,7 @@ namespace input {
 // where the last data message that was read and decoded whole ended.
 struct ScanTally {
   std::int64_t strayBytes = 0;         // bytes outside messages, blocks and request strings
+  std::int64_t strayBeforeFirst = -1;  // stray bytes before the first message began
   std::int64_t messages = 0;           // data messages read and decoded whole
   std::int64_t endOfLastMessage = 0;   // bytes read up to it (its request string included)
   std::int64_t strayBeforeLastEnd = 0; // stray bytes before that point

@@ -20,6 +20,10 @@ constexpr std::string_view kBlockEnd = "^^^^END OF FILE";
 
 // A candidate needs at least this many whole messages when its decode stops with an error.
 constexpr std::int64_t kMessagesBeforeError = 16;
+// What a candidate must explain at least: this many bytes, or this part of the head from its
+// first message on.
+constexpr std::int64_t kEnoughExplained = 1024;
+constexpr std::int64_t kExplainedShare = 4;
 
 bool window_ends_with(const std::array<std::uint8_t, kBlockStart.size()>& window, std::string_view text) {
   return std::equal(text.rbegin(), text.rend(), window.rbegin(),
@@ -102,7 +106,8 @@ bool same_records(const LinkTrial& a, const LinkTrial& b) {
 }
 
 bool decodes_at_all(const LinkTrial& t) {
-  return t.messages > 0 && t.records > 0 && (t.clean || t.messages >= kMessagesBeforeError);
+  const bool enough = t.explained >= kEnoughExplained || t.explained * kExplainedShare >= t.span;
+  return t.messages > 0 && t.records > 0 && enough && (t.clean || t.messages >= kMessagesBeforeError);
 }
 
 }  // namespace
@@ -165,6 +170,7 @@ LinkTrial try_link(std::span<const std::uint8_t> head, const ProtocolSettings& s
   }
   t.messages = tally.messages;
   t.explained = tally.endOfLastMessage - tally.strayBeforeLastEnd;
+  t.span = static_cast<std::int64_t>(head.size()) - std::max<std::int64_t>(tally.strayBeforeFirst, 0);
   const auto& d = ctx.vectors.digest();
   t.records = d.records;
   t.firstCode = d.firstCode;

@@ -7,7 +7,9 @@
 // real decoder, quietly: memory console, no scratch file, records only counted and digested.
 // A candidate scores the bytes it explains: those of the data messages that were read and
 // decoded whole (with the device control blocks and request strings among them), and whether
-// its decode reached the end of the head without a decoding error. Among equal scores the
+// its decode reached the end of the head without a decoding error. It counts at all only when
+// it wrote records and explains a good part of the head from its first message on (a quarter,
+// or at least 1 KiB): random bytes hold the odd message that decodes, but not many of them. Among equal scores the
 // order of choice is: checksum on, two sync characters, a search address as the first record,
 // XON/XOFF or direct mode, then the lower sync value and the lower EOM. Candidates with the
 // best score whose records differ from the chosen one's are rivals: the guess is not certain.
@@ -39,6 +41,7 @@ struct LinkGuess {
 struct LinkTrial {
   ProtocolSettings settings;
   std::int64_t explained = 0;  // bytes of whole messages and of what goes with them
+  std::int64_t span = 0;       // bytes of the head from the first message on
   bool clean = false;          // no decoding error before the end of the head
   std::int64_t messages = 0;   // data messages read and decoded whole
   std::int64_t records = 0;

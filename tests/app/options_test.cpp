@@ -141,25 +141,28 @@ TEST(ParseOptionsTest, DefaultsForAFileNameAlone) {
 }
 
 TEST(ParseOptionsTest, EmptyCommandLineOrHelpPrintsTheUsage) {
+  Strings help = kUsage;
+  help.insert(help.end(), support::kHelpLines.begin(), support::kHelpLines.end());
   struct Case {
     const char* name;
     Strings args;
     std::string tavocl;
+    const Strings& lines;  // the usage text alone, or with the lines --help adds
   } cases[] = {
-      {"no arguments", {}, ""},
-      {"TAVOCL alone does not count", {}, "plot.pci /FMT=PS"},
-      {"a lone comma", {","}, ""},
-      {"--help", {"--help"}, ""},
-      {"-h", {"-h"}, ""},
-      {"/?", {"/?"}, ""},
-      {"help after a file name", {"plot.pci", "/?"}, ""},
+      {"no arguments", {}, "", kUsage},
+      {"TAVOCL alone does not count", {}, "plot.pci /FMT=PS", kUsage},
+      {"a lone comma", {","}, "", kUsage},
+      {"--help", {"--help"}, "", help},
+      {"-h", {"-h"}, "", help},
+      {"/?", {"/?"}, "", help},
+      {"help after a file name", {"plot.pci", "/?"}, "", help},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Parse p(c.args, c.tavocl);
     EXPECT_FALSE(p.parsed);
     EXPECT_FALSE(p.stopRoutine);
-    EXPECT_EQ(p.lines, kUsage);
+    EXPECT_EQ(p.lines, c.lines);
     EXPECT_TRUE(p.ctx.options.inputFileName.empty());
   }
 }

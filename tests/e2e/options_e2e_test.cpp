@@ -29,12 +29,14 @@ const Strings kUsageRun = [] {
 }();
 
 TEST(OptionsE2eTest, UsageTextEndsTheRunNormally) {
+  Strings helpRun = kUsageRun;
+  helpRun.insert(helpRun.end(), support::kHelpLines.begin(), support::kHelpLines.end());
   for (const auto& args : {Strings{}, Strings{"--help"}, Strings{"-h"}, Strings{"/?"}}) {
     SCOPED_TRACE(args.empty() ? "no arguments" : args.front());
     support::TempDir dir;
     const auto r = support::run_tavo(dir.path(), args, {{"TAVOCL", "plot.pci /FMT=PS"}});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.lines, kUsageRun) << r.out;
+    EXPECT_EQ(r.lines, args.empty() ? kUsageRun : helpRun) << r.out;
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   }
 }

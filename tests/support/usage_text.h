@@ -1,5 +1,5 @@
-// The usage text as the program must print it, line by line: the golden both the unit and the
-// end-to-end option tests compare with.
+// The usage text as the program must print it, line by line, and the lines that --help adds:
+// the goldens both the unit and the end-to-end option tests compare with.
 #pragma once
 
 #include <string>
@@ -29,6 +29,15 @@ inline const std::vector<std::string> kUsageLines{
     "       /MERGE           Merge multiple plots",
     "       /DOTS            Plot single dots",
     "       /LIST            Command summary only",
+};
+
+// What --help, -h and /? print after the usage text: this program's own switches.
+inline const std::vector<std::string> kHelpLines{
+    "",
+    "       /AUTO            Guess the link settings from the plot file (no TAVO.CFG)",
+    "       /CFG=<syncs>;<sync>;<eom>;<T|F>;<T|F>",
+    "                        Link settings without TAVO.CFG: sync count, sync value,",
+    "                        EOM value, checksum, XON/XOFF, e.g. /CFG=1;2;3;T;T",
 };
 
 }  // namespace support
