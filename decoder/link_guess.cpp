@@ -145,7 +145,7 @@ std::vector<ProtocolSettings> link_candidates(std::span<const std::uint8_t> head
 }
 
 LinkTrial try_link(std::span<const std::uint8_t> head, const ProtocolSettings& settings, const core::RunOptions& options,
-                   const pipeline::TransformSettings& transform) {
+                   const pipeline::TransformSettings& transform, std::int64_t recordLimit) {
   core::Console console;
   state::RunContext ctx(console);
   ctx.options = options;
@@ -154,7 +154,7 @@ LinkTrial try_link(std::span<const std::uint8_t> head, const ProtocolSettings& s
   ctx.transform = transform;
   ctx.protocol = settings;
   ctx.plotFile.open_bytes(std::vector<std::uint8_t>(head.begin(), head.end()));
-  ctx.vectors.create_digest(kGuessRecordLimit);
+  ctx.vectors.create_digest(recordLimit);
 
   LinkTrial t{.settings = settings};
   ScanTally tally;
@@ -182,8 +182,11 @@ std::optional<LinkGuess> guess_link(std::span<const std::uint8_t> head, const co
                                     const pipeline::TransformSettings& transform) {
   if (head.size() > kGuessHead) head = head.first(kGuessHead);
   std::vector<LinkTrial> trials;
+  std::int64_t budget = kGuessRecordBudget;
   for (const auto& settings : link_candidates(head)) {
-    auto t = try_link(head, settings, options, transform);
+    const auto limit = std::clamp(budget, kGuessRecordFloor, kGuessRecordLimit);
+    auto t = try_link(head, settings, options, transform, limit);
+    budget -= t.records;
     if (decodes_at_all(t)) trials.push_back(t);
   }
   if (trials.empty()) return std::nullopt;

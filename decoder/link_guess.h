@@ -29,8 +29,11 @@ namespace input {
 
 // Bytes of the plot file the guess looks at.
 constexpr std::size_t kGuessHead = 64 * 1024;
-// Records one candidate may write before its decode is cut short.
-constexpr std::int64_t kGuessRecordLimit = 1 << 20;
+// Records one candidate may write before its decode is cut short, and all candidates together:
+// once those are spent, each further candidate may write only kGuessRecordFloor.
+constexpr std::int64_t kGuessRecordLimit = 1 << 18;
+constexpr std::int64_t kGuessRecordBudget = 1 << 22;
+constexpr std::int64_t kGuessRecordFloor = 4096;
 
 struct LinkGuess {
   ProtocolSettings settings;             // the settings taken
@@ -53,9 +56,9 @@ struct LinkTrial {
 std::vector<ProtocolSettings> link_candidates(std::span<const std::uint8_t> head);
 
 // Decodes the head under one setting, with the decoding switches of the run (listing and the
-// FAILBUFFER tolerance off).
+// FAILBUFFER tolerance off), writing at most `recordLimit` records.
 LinkTrial try_link(std::span<const std::uint8_t> head, const ProtocolSettings& settings, const core::RunOptions& options,
-                   const pipeline::TransformSettings& transform);
+                   const pipeline::TransformSettings& transform, std::int64_t recordLimit = kGuessRecordLimit);
 
 // The guess for a file whose first bytes are `head` (at most kGuessHead of them); nothing
 // when no candidate decodes it.

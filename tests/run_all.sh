@@ -16,7 +16,10 @@ cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTAVO_FUZZ=ON -DTAVO_TESTS=OFF
-cmake --build build-fuzz -j"$jobs" --target fuzz_input_pass fuzz_options_config
-./build-fuzz/fuzz/fuzz_input_pass -runs=0 fuzz/corpus/input_pass
-./build-fuzz/fuzz/fuzz_options_config -runs=0 fuzz/corpus/options_config
+cmake --build build-fuzz -j"$jobs"
+# Every corpus folder fuzz/corpus/<name> is replayed by the target fuzz_<name>.
+for corpus in fuzz/corpus/*/; do
+  name=$(basename "$corpus")
+  "./build-fuzz/fuzz/fuzz_$name" -runs=0 "$corpus"
+done
 echo "All tests passed."
