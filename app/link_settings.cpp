@@ -1,5 +1,6 @@
 #include "app/link_settings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,9 @@
 
 namespace app {
 namespace {
+
+// Rivals named one a line; a file that many settings read alike does not fill the screen.
+constexpr std::size_t kRivalsShown = 8;
 
 [[noreturn]] void wrong_link_value(core::Console& console) {
   core::fail(console, "No or wrong value in /CFG=<syncs>;<sync>;<eom>;<T|F>;<T|F>", "TAVO");
@@ -129,7 +133,10 @@ void take_link_settings(state::RunContext& ctx, const std::optional<input::LinkG
   }
   if (guess->rivals.empty()) return;
   c.new_line("Not certain: these settings decode the plot file as well, with other vectors:");
-  for (const auto& rival : guess->rivals) c.new_line("  " + link_switch_text(rival));
+  const auto& rivals = guess->rivals;
+  const auto shown = std::min(rivals.size(), kRivalsShown);
+  for (std::size_t i = 0; i < shown; ++i) c.new_line("  " + link_switch_text(rivals[i]));
+  if (shown < rivals.size()) c.new_line("  and " + std::to_string(rivals.size() - shown) + " more");
   c.new_line("Taken: " + link_switch_text(guess->settings) + " (give /CFG= to choose)");
 }
 

@@ -168,5 +168,52 @@ TEST(LinkSettingsTest, TheSwitchTextParsesBackToTheSameSettings) {
   EXPECT_EQ(link_switch_text(kSettings[1]), "/CFG=2;22;31;F;T");
 }
 
+Strings take_lines(const input::LinkGuess& guess) {
+  Console console;
+  RunContext ctx(console);
+  ctx.options.linkSource = LinkSource::Guess;
+  ctx.options.inputFileName = "PLOT.PCI";
+  take_link_settings(ctx, guess);
+  EXPECT_TRUE(same(ctx.protocol, guess.settings));
+  console.finish();
+  std::istringstream in(console.text());
+  Strings lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(LinkSettingsTest, AGuessIsEchoedWithItsConfigurationLinesAndRivals) {
+  const Strings kSettingLines{
+      "",
+      "Link settings guessed from the plot file (/AUTO):",
+      "Sync sequence: 02h",
+      "EOM character: 03h",
+      "Checksum:      On",
+      "Protocol:      Hardwire, ENQ/ACK or Software",
+      "The same as TAVO.CFG (save these six lines to skip the guess):",
+      "link settings guessed by tavo /AUTO from PLOT.PCI",
+      "1     number of sync characters",
+      "2     sync value",
+      "3     EOM character value",
+      "T     checksum on every message",
+      "F     XON/XOFF or controller in direct mode",
+  };
+  EXPECT_EQ(take_lines({.settings = kSettings[0], .rivals = {}}), kSettingLines);
+
+  Strings withRivals = kSettingLines;
+  withRivals.insert(withRivals.end(), {"Not certain: these settings decode the plot file as well, with other vectors:",
+                                       "  /CFG=2;22;31;F;T", "  /CFG=1;0;0;F;F",
+                                       "Taken: /CFG=1;2;3;T;F (give /CFG= to choose)"});
+  EXPECT_EQ(take_lines({.settings = kSettings[0], .rivals = {kSettings[1], kSettings[2]}}), withRivals);
+
+  // Past eight rivals the rest are counted.
+  input::LinkGuess many{.settings = kSettings[0], .rivals = {}};
+  for (std::uint8_t eom = 0; eom < 11; ++eom) many.rivals.push_back({.syncCount = 1, .syncValue = 5, .eomValue = eom});
+  const auto lines = take_lines(many);
+  ASSERT_EQ(lines.size(), kSettingLines.size() + 11);
+  EXPECT_EQ(lines[kSettingLines.size() + 8], "  /CFG=1;5;7;F;F");
+  EXPECT_EQ(lines[kSettingLines.size() + 9], "  and 3 more");
+}
+
 }  // namespace
 }  // namespace app
