@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/fatal_stop.h"
-#include "app/run_context.h"
 #include "app/run_sequence.h"
 #include "bench/bench_plots.h"
-#include "input/link_guess.h"
+#include "core/fatal_stop.h"
+#include "decoder/link_guess.h"
+#include "state/run_context.h"
 #include "tests/support/pci_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -37,11 +37,11 @@ void run(benchmark::State& state, bool guess) {
   std::vector<std::string> args{bench::line_plot().string(), "/FMT=HPGL", "/FILE=line.hpgl", "/OPEN"};
   if (guess) args.emplace_back("/AUTO");
   for (auto _ : state) {
-    app::Console console(sink, false);
-    app::RunContext ctx(console);
+    core::Console console(sink, false);
+    state::RunContext ctx(console);
     try {
       app::TAVO(ctx, args);
-    } catch (const app::FatalStop& stop) {
+    } catch (const core::FatalStop& stop) {
       state.SkipWithError(stop.what());
       break;
     }
@@ -60,7 +60,7 @@ void BM_GuessAlone(benchmark::State& state) {
   const std::vector<std::uint8_t> head(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(input::kGuessHead));
   std::size_t candidates = 0;
   for (auto _ : state) {
-    const auto g = input::guess_link(head, app::RunOptions{}, pipeline::TransformSettings{});
+    const auto g = input::guess_link(head, core::RunOptions{}, pipeline::TransformSettings{});
     if (!g) {
       state.SkipWithError("no guess");
       break;

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <span>
 
-#include "input/link_guess.h"
+#include "decoder/link_guess.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto head = std::span(data, size);
   if (head.size() > input::kGuessHead) head = head.first(input::kGuessHead);
-  const auto guess = input::guess_link(head, app::RunOptions{}, pipeline::TransformSettings{});
+  const auto guess = input::guess_link(head, core::RunOptions{}, pipeline::TransformSettings{});
   if (!guess) return 0;
   const auto in_range = [](const input::ProtocolSettings& s) {
     return (s.syncCount == 1 || s.syncCount == 2) && s.syncValue <= 127 && s.eomValue <= 31;

@@ -10,12 +10,18 @@
 #include <vector>
 
 #include "app/config_file.h"
-#include "app/fatal_stop.h"
 #include "app/options.h"
+#include "core/fatal_stop.h"
+#include "state/run_context.h"
 
 namespace app {
 namespace {
 
+using core::Console;
+using core::FatalStop;
+using core::LinkSource;
+using core::LinkValues;
+using state::RunContext;
 using Strings = std::vector<std::string>;
 
 struct Parse {

@@ -1,7 +1,7 @@
 // The link guess over generated plot files of every framing: it must decode each to exactly the
 // records of the settings the file was written with; files that decode as well under other
 // settings name them; files that are no plot decode under none.
-#include "input/link_guess.h"
+#include "decoder/link_guess.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/fatal_stop.h"
-#include "app/run_context.h"
-#include "input/input_pass.h"
+#include "core/fatal_stop.h"
+#include "decoder/input_pass.h"
+#include "state/run_context.h"
 #include "tests/support/pci_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -39,14 +39,14 @@ std::string describe(const ProtocolSettings& s) {
 // The whole file decoded by the ordinary input pass into a real scratch file, and the records
 // read back; nothing when the decode stopped.
 std::optional<std::vector<pipeline::VectorRecord>> records_of(const Bytes& bytes, const ProtocolSettings& s) {
-  app::Console console;
-  app::RunContext ctx(console);
+  core::Console console;
+  state::RunContext ctx(console);
   ctx.protocol = s;
   ctx.plotFile.open_bytes(bytes);
   if (!ctx.vectors.create("")) return std::nullopt;
   try {
     scan_plot_file(ctx);
-  } catch (const app::FatalStop&) {
+  } catch (const core::FatalStop&) {
     return std::nullopt;
   }
   if (!ctx.vectors.flush()) return std::nullopt;
@@ -59,7 +59,7 @@ std::optional<std::vector<pipeline::VectorRecord>> records_of(const Bytes& bytes
 
 std::optional<LinkGuess> guess(const Bytes& bytes) {
   const auto head = bytes.size() > kGuessHead ? std::span(bytes).first(kGuessHead) : std::span(bytes);
-  return guess_link(head, app::RunOptions{}, pipeline::TransformSettings{});
+  return guess_link(head, core::RunOptions{}, pipeline::TransformSettings{});
 }
 
 constexpr std::string_view kBlockText = "&&&&CALCOMP DEVICE CONTROL";
@@ -342,7 +342,7 @@ TEST(LinkGuessTest, ADecodeThatWouldGrowWithoutBoundIsCutShort) {
     file.message(m);
   }
   const auto bytes = file.bytes();
-  const auto t = try_link(bytes, settings_of(f), app::RunOptions{}, pipeline::TransformSettings{});
+  const auto t = try_link(bytes, settings_of(f), core::RunOptions{}, pipeline::TransformSettings{});
   EXPECT_TRUE(t.clean);
   EXPECT_GT(t.records, kGuessRecordLimit);
   EXPECT_LT(t.records, kGuessRecordLimit + 10000);
