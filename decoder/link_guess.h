@@ -9,10 +9,11 @@
 // decoded whole (with the device control blocks and request strings among them), and whether
 // its decode reached the end of the head without a decoding error. It counts at all only when
 // it wrote records and explains a good part of the head from its first message on (a quarter,
-// or at least 1 KiB): random bytes hold the odd message that decodes, but not many of them. Among equal scores the
-// order of choice is: checksum on, two sync characters, a search address as the first record,
-// XON/XOFF or direct mode, then the lower sync value and the lower EOM. Candidates with the
-// best score whose records differ from the chosen one's are rivals: the guess is not certain.
+// or at least 1 KiB): random bytes hold the odd message that decodes, but not many of them.
+// Among equal scores the order of choice is: checksum on, two sync characters, a search
+// address as the first record, XON/XOFF or direct mode, then the lower sync value and the
+// lower EOM. Candidates with the best score whose records differ from the chosen one's are
+// rivals: the guess is not certain.
 #pragma once
 
 #include <cstddef>

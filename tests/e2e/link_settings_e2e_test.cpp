@@ -160,6 +160,15 @@ TEST(LinkSettingsE2eTest, FilesThatAreNoPlotStopBeforeAnythingIsWritten) {
   }
 }
 
+TEST(LinkSettingsE2eTest, AMissingPlotFileIsReportedAsWithoutAuto) {
+  support::TempDir dir;
+  const auto r = support::run_tavo(dir.path(), {"none.pci", "/AUTO", "/FMT=HPGL", "/FILE=out.hpgl"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.lines, (Strings{"TAVO 1.00b 10 Dec 1995", "", "Open error PCI plot file NONE.PCI", "STOP [TAVO]"}));
+  // As in every run, the output was opened before the plot file.
+  EXPECT_TRUE(fs::exists(dir / "out.hpgl"));
+}
+
 TEST(LinkSettingsE2eTest, SettingsThatDecodeAsWellAreNamed) {
   // One message ending with END OF PLOT at bias 50 ("A"), the characters before it summing to
   // what makes "A" their checksum: read with or without a checksum, every byte decodes.
