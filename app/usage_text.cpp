@@ -40,7 +40,7 @@ void print_help_lines(core::Console& console) {
       "       /AUTO            Guess the link settings from the plot file (no TAVO.CFG)",
       "       /CFG=<syncs>;<sync>;<eom>;<T|F>;<T|F>",
       "                        Link settings without TAVO.CFG: sync count, sync value,",
-      "                        EOM value, checksum, XON/XOFF, e.g. /CFG=1;2;3;T;T",
+      "                        EOM value, checksum, XON/XOFF, e.g. '/CFG=1;2;3;T;T'",
   };
   for (const auto line : kLines) console.new_line(line);
 }

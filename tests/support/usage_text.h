@@ -37,7 +37,7 @@ inline const std::vector<std::string> kHelpLines{
     "       /AUTO            Guess the link settings from the plot file (no TAVO.CFG)",
     "       /CFG=<syncs>;<sync>;<eom>;<T|F>;<T|F>",
     "                        Link settings without TAVO.CFG: sync count, sync value,",
-    "                        EOM value, checksum, XON/XOFF, e.g. /CFG=1;2;3;T;T",
+    "                        EOM value, checksum, XON/XOFF, e.g. '/CFG=1;2;3;T;T'",
 };
 
 }  // namespace support
