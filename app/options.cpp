@@ -294,7 +294,7 @@ void check_format(state::RunContext& ctx) {
 
   if (format.kind == core::FormatClass::Screen) {
     if (o.outputFileGiven) c.new_line("Output file name specification ignored");
-    if (o.widthGiven) c.new_line("Pen width definition ignored");
+    if (o.widthGiven && !format.raster) c.new_line("Pen width definition ignored");
     if (o.resolutionGiven) c.new_line("Resolution specification ignored");
     if (o.paperGiven) c.new_line("Paper size specification ignored");
     return;

@@ -5,6 +5,7 @@
 
 #include "page_out/page_writers.h"
 #include "preview/preview.h"
+#include "preview/viewer.h"
 #include "vector_out/vector_writers.h"
 
 namespace app {
@@ -20,6 +21,9 @@ constexpr std::array kFormats{
     FormatInfo{.keyword = "SCRNM", .format = core::OutputFormat::SCRNM, .kind = core::FormatClass::Screen,
                .label = "Screen preview", .defaultOutput = "", .maxPen = 8, .raster = false,
                .writer = {.pages = preview::screen_pages}},
+    FormatInfo{.keyword = "VIEW", .format = core::OutputFormat::VIEW, .kind = core::FormatClass::Screen,
+               .label = "Viewer", .defaultOutput = "", .maxPen = 8, .raster = true,
+               .writer = {.pages = preview::viewer_pages}, .waitsForKey = false},
     FormatInfo{.keyword = "PCI", .format = core::OutputFormat::PCI, .kind = core::FormatClass::Vector,
                .label = "CalComp PCI output file: ", .defaultOutput = "COM1", .maxPen = 8, .raster = false,
                .writer = {.vectors = vector_out::write_pci}},

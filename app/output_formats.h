@@ -32,6 +32,7 @@ struct FormatInfo {
   int maxPen;                      // largest pen the format keeps before mapping
   bool raster;                     // prints the dot width line when /WIDTH= was given
   FormatWriter writer;
+  bool waitsForKey = true;         // a screen format asks for a key before the screen opens
 };
 
 std::span<const FormatInfo> output_formats();

@@ -141,9 +141,12 @@ void dispatch_output(state::RunContext& ctx) {
   if (format.kind == core::FormatClass::Screen) {
     c.new_line(format.label);
     if (o.penMapGiven) PENMAP(ctx, format.maxPen);
-    c.new_line("Press any key to continue...");
-    platform::discard_pending_keys();
-    platform::wait_key();
+    if (format.raster && o.widthGiven) WDTHMP(ctx);
+    if (format.waitsForKey) {
+      c.new_line("Press any key to continue...");
+      platform::discard_pending_keys();
+      platform::wait_key();
+    }
     write_output(ctx, format);
     return;
   }

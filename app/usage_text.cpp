@@ -30,6 +30,8 @@ void print_usage(core::Console& console) {
       "       /MERGE           Merge multiple plots",
       "       /DOTS            Plot single dots",
       "       /LIST            Command summary only",
+      "",
+      "       /FMT=VIEW        Viewer window: wheel zoom, drag, pens and pages at hand",
   };
   for (const auto line : kLines) console.new_line(line);
 }

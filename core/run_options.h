@@ -15,6 +15,7 @@ enum class OutputFormat {
   ESCP9MINUS, ESCP9, ESCP9PLUS, ESCP24, ESCP24PLUS,
   BJ300, BJ300PLUS,
   HPRTL, PCL3, BJC800,
+  VIEW,
 };
 
 enum class FormatClass { Screen, Vector, Page, Unsupported };

@@ -62,6 +62,8 @@ void GraphicsScreen::apply_due_events() {
           std::fprintf(stderr, "TAVO_EVENTS: cannot write %s\n", e.name.c_str());
         break;
       case ScriptEvent::Kind::Close: input_.closed = true; break;
+      case ScriptEvent::Kind::Wheel:
+      case ScriptEvent::Kind::Resize: break;
     }
   }
   const std::int64_t last = script_.empty() ? 0 : script_.back().timeMs;

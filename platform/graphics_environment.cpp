@@ -9,6 +9,18 @@
 
 namespace platform {
 
+std::optional<std::vector<ScriptEvent>> script_from_environment() {
+  const char* path = std::getenv("TAVO_EVENTS");
+  if (path == nullptr || *path == '\0') return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto parsed = parse_script(text.str());
+  if (!in.is_open()) parsed.error = "cannot read " + std::string(path);
+  if (!parsed.error.empty()) std::fprintf(stderr, "TAVO_EVENTS: %s\n", parsed.error.c_str());
+  return std::move(parsed.events);
+}
+
 std::unique_ptr<GraphicsScreen> open_graphics(int colours) {
   auto env = [](const char* name) -> std::string {
     const char* v = std::getenv(name);
@@ -18,15 +30,9 @@ std::unique_ptr<GraphicsScreen> open_graphics(int colours) {
   const bool mouse = env("TAVO_MOUSE") != "none";
   std::vector<ScriptEvent> events;
   bool scripted = memory;
-  if (const std::string path = env("TAVO_EVENTS"); !path.empty()) {
+  if (auto script = script_from_environment()) {
     scripted = true;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = parse_script(text.str());
-    if (!in.is_open()) parsed.error = "cannot read " + path;
-    if (!parsed.error.empty()) std::fprintf(stderr, "TAVO_EVENTS: %s\n", parsed.error.c_str());
-    events = std::move(parsed.events);
+    events = std::move(*script);
   }
   std::unique_ptr<Window> window;
   if (!memory) {

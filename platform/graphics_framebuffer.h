@@ -80,5 +80,7 @@ std::array<std::uint8_t, kCharHeight> glyph(unsigned char c);
 
 // A PNG file (8-bit RGB, stored deflate blocks) of the screen.
 std::vector<std::uint8_t> encode_png(const Framebuffer& screen);
+// The same of any picture: `rgb` holds width x height pixels of 3 bytes, top row first.
+std::vector<std::uint8_t> encode_png_rgb(const std::vector<std::uint8_t>& rgb, int width, int height);
 
 }  // namespace platform

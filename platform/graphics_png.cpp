@@ -40,15 +40,18 @@ void chunk(std::vector<std::uint8_t>& out, std::string_view type, const std::vec
 }  // namespace
 
 std::vector<std::uint8_t> encode_png(const Framebuffer& screen) {
-  const std::vector<std::uint8_t> rgb = screen.rgb();
-  constexpr std::size_t kRow = static_cast<std::size_t>(kScreenWidth) * 3;
+  return encode_png_rgb(screen.rgb(), kScreenWidth, kScreenHeight);
+}
+
+std::vector<std::uint8_t> encode_png_rgb(const std::vector<std::uint8_t>& rgb, int width, int height) {
+  const std::size_t row = static_cast<std::size_t>(width) * 3;
 
   std::vector<std::uint8_t> raw;
-  raw.reserve((kRow + 1) * kScreenHeight);
-  for (std::size_t r = 0; r < static_cast<std::size_t>(kScreenHeight); ++r) {
+  raw.reserve((row + 1) * static_cast<std::size_t>(height));
+  for (std::size_t r = 0; r < static_cast<std::size_t>(height); ++r) {
     raw.push_back(0);
-    raw.insert(raw.end(), rgb.begin() + static_cast<std::ptrdiff_t>(r * kRow),
-               rgb.begin() + static_cast<std::ptrdiff_t>((r + 1) * kRow));
+    raw.insert(raw.end(), rgb.begin() + static_cast<std::ptrdiff_t>(r * row),
+               rgb.begin() + static_cast<std::ptrdiff_t>((r + 1) * row));
   }
 
   std::vector<std::uint8_t> z{0x78, 0x01};  // zlib header: deflate, 32 KiB window
@@ -72,8 +75,8 @@ std::vector<std::uint8_t> encode_png(const Framebuffer& screen) {
 
   std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<std::uint8_t> header;
-  put32(header, kScreenWidth);
-  put32(header, kScreenHeight);
+  put32(header, static_cast<std::uint32_t>(width));
+  put32(header, static_cast<std::uint32_t>(height));
   header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, filter 0, no interlace
   chunk(out, "IHDR", header);
   chunk(out, "IDAT", z);

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "platform/graphics_window.h"
 #include "platform/keyboard.h"
+#include "platform/sdl_events.h"
 
 namespace platform {
 namespace {
@@ -19,44 +21,20 @@ constexpr int kSampleRate = 22050;
 // Room for the window's title bar and frame when the factor is chosen.
 constexpr int kDecoration = 48;
 
-int key_from(const SDL_Keysym& k) {
-  switch (k.sym) {
-    case SDLK_ESCAPE: return kEscape;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return 13;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    case SDLK_F11: return kExtendedBase + 133;
-    case SDLK_F12: return kExtendedBase + 134;
-    case SDLK_HOME: return kExtendedBase + 71;
-    case SDLK_UP: return kExtendedBase + 72;
-    case SDLK_PAGEUP: return kExtendedBase + 73;
-    case SDLK_LEFT: return kExtendedBase + 75;
-    case SDLK_RIGHT: return kExtendedBase + 77;
-    case SDLK_END: return kExtendedBase + 79;
-    case SDLK_DOWN: return kExtendedBase + 80;
-    case SDLK_PAGEDOWN: return kExtendedBase + 81;
-    case SDLK_INSERT: return kExtendedBase + 82;
-    case SDLK_DELETE: return kExtendedBase + 83;
-    default: break;
+// A sound server (PulseAudio or PipeWire) or a sound card to play tones on, or an audio
+// driver the user chose for SDL.
+bool sound_device_present() {
+  for (const char* name : {"SDL_AUDIODRIVER", "PULSE_SERVER"})
+    if (const char* v = std::getenv(name); v != nullptr && *v != '\0') return true;
+  std::error_code ignored;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+    const std::filesystem::path dir(runtime);
+    if (std::filesystem::exists(dir / "pulse" / "native", ignored) || std::filesystem::exists(dir / "pipewire-0", ignored))
+      return true;
   }
-  if (k.sym >= SDLK_F1 && k.sym <= SDLK_F10) return kF1 + static_cast<int>(k.sym - SDLK_F1);
-  if (k.sym >= 32 && k.sym < 127) return static_cast<int>(k.sym);
-  switch (k.sym) {  // modifier keys alone are no key
-    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
-    case SDLK_LGUI: case SDLK_RGUI: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR: case SDLK_MODE:
-      return -1;
-    default: return kExtendedBase;
-  }
-}
-
-int button_bit(Uint8 button) {
-  switch (button) {
-    case SDL_BUTTON_LEFT: return kLeftButton;
-    case SDL_BUTTON_RIGHT: return kRightButton;
-    case SDL_BUTTON_MIDDLE: return kMiddleButton;
-    default: return 0;
-  }
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ignored))
+    if (entry.path().filename().string().starts_with("pcmC")) return true;
+  return false;
 }
 
 class SdlWindow : public Window {
@@ -149,6 +127,8 @@ class SdlWindow : public Window {
   bool open_audio() {
     if (audioTried_) return audio_ != 0;
     audioTried_ = true;
+    // Without a sound server or card the audio libraries only print errors to the console.
+    if (!sound_device_present()) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = kSampleRate;

@@ -41,11 +41,20 @@ TEST(FormatTable, EveryRowReachesAWriterOfItsClass) {
   EXPECT_FALSE(find_format("HPGL3").has_value());
 }
 
-// The formats the usage text names: the words after "Output format:" up to the next switch.
+// The formats the usage text names: the words after "Output format:" up to the next switch,
+// and the formats of the extra lines after the fixed text, one a line as "/FMT=<name>".
 std::set<std::string> usage_formats() {
   std::set<std::string> names;
   bool inList = false;
   for (const auto& line : support::kUsageLines) {
+    if (const auto at = line.find("/FMT="); at != std::string::npos && line.compare(at + 5, 1, "<") != 0) {
+      std::istringstream word(line.substr(at + 5));
+      std::string name;
+      word >> name;
+      names.insert(name);
+      inList = false;
+      continue;
+    }
     std::string rest = line;
     if (const auto at = line.find("Output format:"); at != std::string::npos) {
       inList = true;

@@ -29,6 +29,8 @@ inline const std::vector<std::string> kUsageLines{
     "       /MERGE           Merge multiple plots",
     "       /DOTS            Plot single dots",
     "       /LIST            Command summary only",
+    "",
+    "       /FMT=VIEW        Viewer window: wheel zoom, drag, pens and pages at hand",
 };
 
 // What --help, -h and /? print after the usage text: this program's own switches.

@@ -1,0 +1,98 @@
+#include "preview/view_draw.h"
+
+#include <algorithm>
+
+#include "platform/graphics_framebuffer.h"
+
+namespace preview {
+namespace {
+
+// The PostScript output's pen colours; pen 1 is black on the light ground and white on the
+// dark one.
+constexpr std::array<std::uint32_t, kViewPens> kPens{0xFFFFFF, 0x000000, 0xFF0000, 0x00FF00, 0x0000FF,
+                                                     0x00FFFF, 0xFF00FF, 0xFFFF00, 0x808080};
+
+}  // namespace
+
+std::uint32_t pen_colour(int pen, bool dark) {
+  pen = std::clamp(pen, 0, kViewPens - 1);
+  if (dark && pen == 1) return 0xFFFFFF;
+  if (dark && pen == 0) return 0x000000;
+  return kPens[static_cast<std::size_t>(pen)];
+}
+
+std::uint32_t ground_colour(bool dark) { return dark ? 0x1E1E1E : 0xFFFFFF; }
+
+void PageDrawing::start(const ViewPage& page, const ViewTransform& view, const ViewLook& look, Canvas& canvas) {
+  page_ = &page;
+  view_ = view;
+  look_ = look;
+  canvas_ = &canvas;
+  next_ = 0;
+  drawnSegments_ = 0;
+  canvas.clear(ground_colour(look.dark));
+  // Blocks are tested against the window widened by the widest pen and a pixel.
+  double widest = 0;
+  for (const double w : look.widthSteps) widest = std::max(widest, w);
+  const double margin = widest / 2 + 2 / view.scale;
+  const PlotBox v = visible(view, {canvas.width(), canvas.height(), 0, 0});
+  window_ = {v.xmin - margin, v.ymin - margin, v.xmax + margin, v.ymax + margin};
+}
+
+void PageDrawing::draw_block(const SegmentBlock& b) {
+  const auto pen = static_cast<std::size_t>(b.pen);
+  if (!look_.shown[pen]) return;
+  if (b.xmax < window_.xmin || b.xmin > window_.xmax || b.ymax < window_.ymin || b.ymin > window_.ymax) return;
+  const std::uint32_t colour = pen_colour(b.pen, look_.dark);
+  const double half = look_.widthSteps[pen] * view_.scale / 2;
+  for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
+    const Segment& s = page_->segments[i];
+    if (std::max(s.x0, s.x1) < window_.xmin || std::min(s.x0, s.x1) > window_.xmax ||
+        std::max(s.y0, s.y1) < window_.ymin || std::min(s.y0, s.y1) > window_.ymax)
+      continue;
+    canvas_->line(view_.column(s.x0), view_.row(s.y0), view_.column(s.x1), view_.row(s.y1), half, colour);
+    ++drawnSegments_;
+  }
+}
+
+void draw_page(const ViewPage& page, const ViewTransform& view, const ViewLook& look, Canvas& canvas) {
+  PageDrawing d;
+  d.start(page, view, look, canvas);
+  d.draw([] { return false; });
+}
+
+void draw_status(Canvas& canvas, const StatusText& text, bool dark) {
+  const int top = canvas.height() - kStatusRows;
+  canvas.fill(0, top, canvas.width(), kStatusRows, dark ? 0x000000 : 0xE8E8E8, 230);
+  const std::uint32_t ink = dark ? 0xE0E0E0 : 0x202020;
+  const int row = top + (kStatusRows - platform::kCharHeight) / 2;
+  canvas.text(6, row, text.position, ink);
+  const int zoomColumn = canvas.width() - 6 - static_cast<int>(text.zoom.size()) * platform::kCharWidth;
+  canvas.text(zoomColumn, row, text.zoom, ink);
+  const int messageColumn = 6 + 48 * platform::kCharWidth;
+  if (messageColumn + 8 < zoomColumn) canvas.text(messageColumn, row, text.message, ink);
+}
+
+void draw_legend(Canvas& canvas, const ViewPage& page, const ViewLook& look) {
+  constexpr int kRow = 18;
+  constexpr int kWidth = 19 * platform::kCharWidth;
+  int entries = 0;
+  for (int pen = 1; pen < kViewPens; ++pen) entries += page.vectors[static_cast<std::size_t>(pen)] > 0;
+  if (entries == 0) return;
+  const int left = canvas.width() - kWidth - 8, top = 8;
+  canvas.fill(left, top, kWidth, entries * kRow + 6, look.dark ? 0x000000 : 0xF4F4F4, 210);
+  const std::uint32_t ink = look.dark ? 0xE0E0E0 : 0x202020;
+  int row = top + 3;
+  for (int pen = 1; pen < kViewPens; ++pen) {
+    const auto p = static_cast<std::size_t>(pen);
+    if (page.vectors[p] == 0) continue;
+    const bool on = look.shown[p];
+    canvas.fill(left + 4, row + 3, 22, 12, on ? pen_colour(pen, look.dark) : ground_colour(look.dark));
+    canvas.frame(left + 4, row + 3, left + 25, row + 14, ink, !on);
+    const std::string label = std::to_string(pen) + "  " + std::to_string(page.vectors[p]) + (on ? "" : " off");
+    canvas.text(left + 32, row + 1, label, on ? ink : 0x909090);
+    row += kRow;
+  }
+}
+
+}  // namespace preview

@@ -1,0 +1,299 @@
+#include "preview/view_session.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "core/rounding.h"
+#include "core/run_options.h"
+#include "platform/files.h"
+#include "state/transform_settings.h"
+#include "platform/keyboard.h"
+#include "vector_out/vector_writers.h"
+
+namespace preview {
+namespace {
+
+using platform::ViewEvent;
+
+constexpr int kMargin = 16;
+constexpr double kWheelStep = 1.25;
+constexpr double kKeyStep = 1.5;
+constexpr int kSliceMs = 40;    // drawing between two looks at the input
+constexpr int kIdleWaitMs = 250;
+constexpr int kMaxShots = 999;
+constexpr int kHome = platform::kExtendedBase + 71, kUp = platform::kExtendedBase + 72,
+              kPageUp = platform::kExtendedBase + 73, kLeft = platform::kExtendedBase + 75,
+              kRight = platform::kExtendedBase + 77, kDown = platform::kExtendedBase + 80,
+              kPageDown = platform::kExtendedBase + 81;
+
+std::string three_digits(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%03d", n);
+  return buf;
+}
+
+std::string fixed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+std::int64_t clock_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Pen widths: a /WIDTH= digit is tenths of a millimetre.
+std::array<double, kViewPens> width_steps(const core::RunOptions& o) {
+  std::array<double, kViewPens> out{};
+  if (!o.widthGiven) return out;
+  for (int pen = 0; pen < kViewPens; ++pen)
+    out[static_cast<std::size_t>(pen)] = core::dot_width(o, pen) * 0.1 / 25.4 * o.stepsPerInch;
+  return out;
+}
+
+}  // namespace
+
+ViewSession::ViewSession(vector_out::OutputContext& ctx, platform::ViewScreen& screen,
+                         std::vector<page_out::PageWindow> pages)
+    : ctx_(ctx), screen_(screen), pages_(std::move(pages)) {
+  look_.widthSteps = width_steps(ctx.options);
+}
+
+PlotBox ViewSession::page_box() const {
+  const auto& w = page_.window;
+  return {static_cast<double>(w.xmin), static_cast<double>(w.ymin), static_cast<double>(w.xmax),
+          static_cast<double>(w.ymax)};
+}
+
+ViewArea ViewSession::area() const { return {screen_.width(), screen_.height(), kMargin, kStatusRows}; }
+
+void ViewSession::fit_view() {
+  view_ = fit(page_box(), area());
+  redraw();
+}
+
+void ViewSession::open_page(std::size_t index) {
+  current_ = index;
+  page_ = {};  // the page shown before goes first: only one page is kept in memory
+  page_ = load_page(ctx_, pages_[index]);
+  fit_view();
+}
+
+std::string ViewSession::title() const {
+  const std::string name = std::filesystem::path(ctx_.options.inputFilePath).filename().string();
+  return name + " - page " + std::to_string(current_ + 1) + " of " + std::to_string(pages_.size()) + " - zoom " +
+         fixed(zoom_factor(view_, page_box(), area()), 2) + "x";
+}
+
+void ViewSession::present() {
+  shown_ = drawn_;
+  if (drag_ == Drag::Band)
+    shown_.frame(dragX_, dragY_, mouseX_, mouseY_, look_.dark ? 0xFFFFFF : 0x000000, true);
+  draw_legend(shown_, page_, look_);
+  StatusText status;
+  const ViewArea a = area();
+  if (mouseX_ >= 0 && mouseY_ >= 0 && mouseX_ < a.width && mouseY_ < a.height - a.status) {
+    const std::int32_t x = core::nearest_steps(view_.x(mouseX_ + 0.5));
+    const std::int32_t y = core::nearest_steps(view_.y(mouseY_ + 0.5));
+    const double perStep = 25.4 / ctx_.options.stepsPerInch;
+    status.position = "X " + fixed(x * perStep, 2) + " mm  Y " + fixed(y * perStep, 2) + " mm   (" +
+                      std::to_string(x) + ", " + std::to_string(y) + " steps)";
+  }
+  status.message = message_;
+  status.zoom = "page " + std::to_string(current_ + 1) + "/" + std::to_string(pages_.size()) + "  " +
+                fixed(zoom_factor(view_, page_box(), a), 2) + "x";
+  draw_status(shown_, status, look_.dark);
+  screen_.set_title(title());
+  screen_.present(shown_.picture());
+}
+
+void ViewSession::run() {
+  if (pages_.empty()) return;
+  drawn_.resize(screen_.width(), screen_.height());
+  open_page(0);
+  for (;;) {
+    if (drawPending_) {
+      drawPending_ = false;
+      if (drawn_.width() != screen_.width() || drawn_.height() != screen_.height())
+        drawn_.resize(screen_.width(), screen_.height());
+      drawing_.start(page_, view_, look_, drawn_);
+    }
+    if (!drawing_.done()) {
+      if (screen_.scripted()) {
+        drawing_.draw([] { return false; });
+      } else {
+        const std::int64_t until = clock_ms() + kSliceMs;
+        drawing_.draw([&] { return clock_ms() >= until; });
+      }
+      present();
+    }
+    ViewEvent e;
+    bool any = false;
+    const int wait = drawing_.done() ? kIdleWaitMs : 0;
+    while (screen_.next_event(e, any ? 0 : wait)) {
+      any = true;
+      if (!handle(e)) return;
+      if (screen_.scripted()) break;  // every scripted event sees the picture complete
+    }
+    if (any && !drawPending_) present();
+  }
+}
+
+bool ViewSession::handle(const ViewEvent& e) {
+  const PlotBox page = page_box();
+  switch (e.kind) {
+    case ViewEvent::Kind::Close: return false;
+    case ViewEvent::Kind::Key: return handle_key(e.key);
+    case ViewEvent::Kind::Resize: {
+      const double factor = zoom_factor(view_, page, area());
+      if (std::abs(factor - 1.0) < 1e-9) {
+        view_ = fit(page, area());  // a fitted page stays fitted
+      } else {
+        keep_on_page(view_, page, area());
+      }
+      redraw();
+      return true;
+    }
+    case ViewEvent::Kind::Motion: {
+      if (drag_ == Drag::Pan) {
+        pan(view_, e.x - mouseX_, e.y - mouseY_, page, area());
+        redraw();
+      }
+      mouseX_ = e.x;
+      mouseY_ = e.y;
+      return true;
+    }
+    case ViewEvent::Kind::Wheel:
+      mouseX_ = e.x;
+      mouseY_ = e.y;
+      zoom_about(view_, std::pow(kWheelStep, e.wheel), e.x + 0.5, e.y + 0.5, page, area());
+      redraw();
+      return true;
+    case ViewEvent::Kind::Press:
+      mouseX_ = e.x;
+      mouseY_ = e.y;
+      if (drag_ != Drag::None) return true;
+      dragX_ = e.x;
+      dragY_ = e.y;
+      dragButton_ = e.button;
+      if (e.button == platform::kRightButton || (e.button == platform::kLeftButton && e.shift)) drag_ = Drag::Band;
+      else if (e.button == platform::kLeftButton) drag_ = Drag::Pan;
+      return true;
+    case ViewEvent::Kind::Release:
+      mouseX_ = e.x;
+      mouseY_ = e.y;
+      if (e.button != dragButton_) return true;
+      if (drag_ == Drag::Band && std::abs(e.x - dragX_) >= 4 && std::abs(e.y - dragY_) >= 4) {
+        zoom_to(view_, dragX_, dragY_, e.x, e.y, page, area());
+        redraw();
+      }
+      drag_ = Drag::None;
+      dragButton_ = 0;
+      return true;
+    case ViewEvent::Kind::Capture: {
+      if (!drawing_.done()) drawing_.draw([] { return false; });
+      present();
+      if (!e.name.ends_with(".png")) return true;
+      const auto png = platform::encode_png(shown_.picture());
+      std::ofstream out(e.name, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+      if (!out) std::fprintf(stderr, "TAVO_EVENTS: cannot write %s\n", e.name.c_str());
+      return true;
+    }
+  }
+  return true;
+}
+
+bool ViewSession::handle_key(int key) {
+  const PlotBox page = page_box();
+  const ViewArea a = area();
+  const double middleX = a.width / 2.0, middleY = (a.height - a.status) / 2.0;
+  const double step = std::min(a.width, a.height) / 8.0;
+  switch (key) {
+    case platform::kEscape:
+    case 'q':
+    case 'Q': return false;
+    case '+':
+    case '=': zoom_about(view_, kKeyStep, middleX, middleY, page, a); break;
+    case '-': zoom_about(view_, 1 / kKeyStep, middleX, middleY, page, a); break;
+    case kLeft: pan(view_, step, 0, page, a); break;
+    case kRight: pan(view_, -step, 0, page, a); break;
+    case kUp: pan(view_, 0, step, page, a); break;
+    case kDown: pan(view_, 0, -step, page, a); break;
+    case '0':
+    case kHome: view_ = fit(page, a); break;
+    case kPageUp:
+    case 'p':
+    case 'P':
+      if (current_ == 0) return true;
+      open_page(current_ - 1);
+      return true;
+    case kPageDown:
+    case 'n':
+    case 'N':
+      if (current_ + 1 >= pages_.size()) return true;
+      open_page(current_ + 1);
+      return true;
+    case 'b':
+    case 'B': look_.dark = !look_.dark; break;
+    case 's':
+    case 'S': save_png(); return true;
+    case platform::kF1: save_pci(); return true;
+    default:
+      if (key >= '1' && key <= '8') {
+        auto& shown = look_.shown[static_cast<std::size_t>(key - '0')];
+        shown = !shown;
+        break;
+      }
+      return true;
+  }
+  redraw();
+  return true;
+}
+
+void ViewSession::save_png() {
+  if (!drawing_.done()) drawing_.draw([] { return false; });
+  present();
+  for (int n = 1; n <= kMaxShots; ++n) {
+    const std::string name = "view-" + three_digits(n) + ".png";
+    std::error_code ignored;
+    if (std::filesystem::exists(name, ignored)) continue;
+    // The picture without the status line and the legend: the drawing as the window shows it.
+    const auto png = platform::encode_png(drawn_.picture());
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    message_ = out ? "Saved " + name : "Write error " + name;
+    return;
+  }
+  message_ = "No free name view-001.png to view-999.png";
+}
+
+void ViewSession::save_pci() {
+  ++pciShots_;
+  if (pciShots_ > kMaxShots) {
+    message_ = "Beyond the limit of 999 shots";
+    return;
+  }
+  const std::string name = "SCREEN." + three_digits(pciShots_);
+  std::error_code ignored;
+  std::filesystem::remove(name, ignored);
+  if (!ctx_.output.open_truncate(name)) {
+    message_ = "Open error file .\\" + name;
+    return;
+  }
+  const PlotBox v = visible(view_, area());
+  const pipeline::Extents window{.xmin = core::nearest_steps(v.xmin), .xmax = core::nearest_steps(v.xmax),
+                                 .ymin = core::nearest_steps(v.ymin), .ymax = core::nearest_steps(v.ymax)};
+  const auto& p = page_.window;
+  bool failed = false;
+  const bool written = vector_out::CCCC(ctx_, true, window, p.lastRecord, p.firstRecord, [&] { failed = true; });
+  // A file cut off by a write error would read as a complete but wrong view.
+  if (!written) std::filesystem::remove(name, ignored);
+  message_ = written && !failed ? "Saved PCI format file .\\" + name : "Write error output file";
+}
+
+}  // namespace preview

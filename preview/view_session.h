@@ -1,0 +1,61 @@
+// The viewer at work on its pages: one event at a time from the screen, the page in the
+// window redrawn in slices between events, the status line, the legend and the saved views.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "page_out/page_window.h"
+#include "platform/view_window.h"
+#include "preview/view_draw.h"
+#include "vector_out/output_context.h"
+
+namespace preview {
+
+class ViewSession {
+ public:
+  ViewSession(vector_out::OutputContext& ctx, platform::ViewScreen& screen, std::vector<page_out::PageWindow> pages);
+  // Until Esc, q, or the window is closed.
+  void run();
+
+  // What tests look at.
+  const ViewTransform& view() const { return view_; }
+  const ViewLook& look() const { return look_; }
+  std::size_t page_index() const { return current_; }
+  const Canvas& shown() const { return shown_; }
+
+ private:
+  enum class Drag { None, Pan, Band };
+
+  // One event; false when the viewer ends.
+  bool handle(const platform::ViewEvent& e);
+  bool handle_key(int key);
+  void open_page(std::size_t index);
+  void fit_view();
+  void redraw() { drawPending_ = true; }
+  void present();
+  std::string title() const;
+  void save_png();
+  void save_pci();
+  PlotBox page_box() const;
+  ViewArea area() const;
+
+  vector_out::OutputContext& ctx_;
+  platform::ViewScreen& screen_;
+  std::vector<page_out::PageWindow> pages_;
+  std::size_t current_ = 0;
+  ViewPage page_;
+  ViewTransform view_;
+  ViewLook look_;
+  Canvas drawn_;  // the page alone
+  Canvas shown_;  // the page with the status line, the legend and the band over it
+  PageDrawing drawing_;
+  bool drawPending_ = true;
+  int mouseX_ = -1, mouseY_ = -1;
+  Drag drag_ = Drag::None;
+  int dragX_ = 0, dragY_ = 0, dragButton_ = 0;
+  std::string message_;
+  int pciShots_ = 0;
+};
+
+}  // namespace preview
