@@ -1,6 +1,7 @@
 #include "preview/view_draw.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/graphics_framebuffer.h"
 
@@ -71,6 +72,13 @@ void draw_status(Canvas& canvas, const StatusText& text, bool dark) {
   canvas.text(zoomColumn, row, text.zoom, ink);
   const int messageColumn = 6 + 48 * platform::kCharWidth;
   if (messageColumn + 8 < zoomColumn) canvas.text(messageColumn, row, text.message, ink);
+}
+
+std::string position_text(std::int32_t x, std::int32_t y, std::int32_t stepsPerInch) {
+  const double perStep = 25.4 / std::max(1, stepsPerInch);
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "X %.2f mm  Y %.2f mm   (%d, %d steps)", x * perStep, y * perStep, x, y);
+  return buf;
 }
 
 void draw_legend(Canvas& canvas, const ViewPage& page, const ViewLook& look) {

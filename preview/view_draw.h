@@ -65,6 +65,8 @@ struct StatusText {
   std::string zoom;
 };
 void draw_status(Canvas& canvas, const StatusText& text, bool dark);
+// The cursor's plot point in millimetres and steps.
+std::string position_text(std::int32_t x, std::int32_t y, std::int32_t stepsPerInch);
 // The legend in the top right corner: colour, pen number and vectors of every pen with any.
 void draw_legend(Canvas& canvas, const ViewPage& page, const ViewLook& look);
 

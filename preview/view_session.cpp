@@ -73,6 +73,7 @@ ViewArea ViewSession::area() const { return {screen_.width(), screen_.height(), 
 
 void ViewSession::fit_view() {
   view_ = fit(page_box(), area());
+  fitted_ = true;
   redraw();
 }
 
@@ -99,9 +100,7 @@ void ViewSession::present() {
   if (mouseX_ >= 0 && mouseY_ >= 0 && mouseX_ < a.width && mouseY_ < a.height - a.status) {
     const std::int32_t x = core::nearest_steps(view_.x(mouseX_ + 0.5));
     const std::int32_t y = core::nearest_steps(view_.y(mouseY_ + 0.5));
-    const double perStep = 25.4 / ctx_.options.stepsPerInch;
-    status.position = "X " + fixed(x * perStep, 2) + " mm  Y " + fixed(y * perStep, 2) + " mm   (" +
-                      std::to_string(x) + ", " + std::to_string(y) + " steps)";
+    status.position = position_text(x, y, ctx_.options.stepsPerInch);
   }
   status.message = message_;
   status.zoom = "page " + std::to_string(current_ + 1) + "/" + std::to_string(pages_.size()) + "  " +
@@ -144,17 +143,20 @@ void ViewSession::run() {
 }
 
 bool ViewSession::handle(const ViewEvent& e) {
+  const ViewTransform before = view_;
+  const bool going = handle_event(e);
+  if (e.kind != ViewEvent::Kind::Resize && !(view_ == before)) fitted_ = view_ == fit(page_box(), area());
+  return going;
+}
+
+bool ViewSession::handle_event(const ViewEvent& e) {
   const PlotBox page = page_box();
   switch (e.kind) {
     case ViewEvent::Kind::Close: return false;
     case ViewEvent::Kind::Key: return handle_key(e.key);
     case ViewEvent::Kind::Resize: {
-      const double factor = zoom_factor(view_, page, area());
-      if (std::abs(factor - 1.0) < 1e-9) {
-        view_ = fit(page, area());  // a fitted page stays fitted
-      } else {
-        keep_on_page(view_, page, area());
-      }
+      if (fitted_) view_ = fit(page, area());  // a fitted page stays fitted
+      else keep_on_page(view_, page, area());
       redraw();
       return true;
     }
@@ -225,7 +227,7 @@ bool ViewSession::handle_key(int key) {
     case kUp: pan(view_, 0, step, page, a); break;
     case kDown: pan(view_, 0, -step, page, a); break;
     case '0':
-    case kHome: view_ = fit(page, a); break;
+    case kHome: fit_view(); return true;
     case kPageUp:
     case 'p':
     case 'P':

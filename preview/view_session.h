@@ -23,18 +23,19 @@ class ViewSession {
   const ViewLook& look() const { return look_; }
   std::size_t page_index() const { return current_; }
   const Canvas& shown() const { return shown_; }
+  std::string title() const;
 
  private:
   enum class Drag { None, Pan, Band };
 
   // One event; false when the viewer ends.
   bool handle(const platform::ViewEvent& e);
+  bool handle_event(const platform::ViewEvent& e);
   bool handle_key(int key);
   void open_page(std::size_t index);
   void fit_view();
   void redraw() { drawPending_ = true; }
   void present();
-  std::string title() const;
   void save_png();
   void save_pci();
   PlotBox page_box() const;
@@ -51,6 +52,7 @@ class ViewSession {
   Canvas shown_;  // the page with the status line, the legend and the band over it
   PageDrawing drawing_;
   bool drawPending_ = true;
+  bool fitted_ = true;  // the whole page is shown as fit() shows it
   int mouseX_ = -1, mouseY_ = -1;
   Drag drag_ = Drag::None;
   int dragX_ = 0, dragY_ = 0, dragButton_ = 0;

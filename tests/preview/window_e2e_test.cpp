@@ -2,11 +2,6 @@
 // rectangle, confirms it, presses F1 and Esc. The screen left behind shows the zoomed part, and
 // SCREEN.001 converted to HP-GL/2 by tavo holds only that part. Also runs of the whole program
 // with the screen in memory: several pages, a closed window, no display.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,17 +10,21 @@
 #include <cstring>
 #include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/preview/xvfb.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/pci_builder.h"
+#include "tests/support/png_pixels.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using support::Message;
+using support::pause_ms;
 using support::PciFile;
+using support::Xvfb;
+using support::xdotool;
 
 // Pen 1 in the lower left of the page, pen 2 in the upper right.
 void write_two_corner_plot(const std::filesystem::path& dir) {
@@ -39,40 +38,6 @@ void write_two_corner_plot(const std::filesystem::path& dir) {
   support::write_file(dir / "TAVO.CFG", support::config_text(file.framing()));
 }
 
-// The pixels of a PNG written by the screen capture (RGB, stored deflate blocks).
-std::vector<std::uint8_t> png_rgb(const std::string& png) {
-  auto be32 = [&](std::size_t at) {
-    return (std::uint32_t{static_cast<std::uint8_t>(png[at])} << 24) |
-           (std::uint32_t{static_cast<std::uint8_t>(png[at + 1])} << 16) |
-           (std::uint32_t{static_cast<std::uint8_t>(png[at + 2])} << 8) | static_cast<std::uint8_t>(png[at + 3]);
-  };
-  std::string z;
-  for (std::size_t at = 8; at + 12 <= png.size();) {
-    const std::uint32_t length = be32(at);
-    if (png.compare(at + 4, 4, "IDAT") == 0) z += png.substr(at + 8, length);
-    at += 12 + length;
-  }
-  std::string raw;
-  for (std::size_t p = 2; p + 5 <= z.size();) {
-    const bool last = (z[p] & 1) != 0;
-    const std::size_t len = static_cast<std::uint8_t>(z[p + 1]) | (static_cast<std::uint8_t>(z[p + 2]) << 8);
-    raw += z.substr(p + 5, len);
-    p += 5 + len;
-    if (last) break;
-  }
-  std::vector<std::uint8_t> rgb;
-  for (std::size_t r = 0; r < 480 && (r + 1) * 1921 <= raw.size(); ++r)
-    rgb.insert(rgb.end(), raw.begin() + static_cast<std::ptrdiff_t>(r * 1921 + 1),
-               raw.begin() + static_cast<std::ptrdiff_t>((r + 1) * 1921));
-  return rgb;
-}
-
-int pixels_of(const std::vector<std::uint8_t>& rgb, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  int n = 0;
-  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) n += rgb[i] == r && rgb[i + 1] == g && rgb[i + 2] == b;
-  return n;
-}
-
 // "Max. X    162.50 mm  Y    140.00 mm" of a run report.
 bool extent(const support::RunResult& run, const char* which, double& x, double& y) {
   for (const auto& line : run.lines) {
@@ -80,51 +45,6 @@ bool extent(const support::RunResult& run, const char* which, double& x, double&
   }
   return false;
 }
-
-// An X server of our own for the length of one test.
-class Xvfb {
- public:
-  Xvfb() {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(fds[0]);
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      const std::string fd = std::to_string(fds[1]);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    char buf[16] = {};
-    const ssize_t n = ::read(fds[0], buf, sizeof buf - 1);
-    ::close(fds[0]);
-    if (n > 0) display_ = ":" + std::string(buf, static_cast<std::size_t>(n)).substr(0, std::strcspn(buf, "\n"));
-  }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  Xvfb(const Xvfb&) = delete;
-  Xvfb& operator=(const Xvfb&) = delete;
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
-
-int xdotool(const std::string& display, const std::string& args) {
-  const std::string command = "DISPLAY=" + display + " timeout 20 xdotool " + args + " > /dev/null 2>&1";
-  return std::system(command.c_str());
-}
-
-void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 TEST(WindowEndToEnd, DragConfirmF1AndEscUnderXvfb) {
   REQUIRE_TOOL("Xvfb");
@@ -170,11 +90,12 @@ TEST(WindowEndToEnd, DragConfirmF1AndEscUnderXvfb) {
   EXPECT_TRUE(result.contains_line("Screen preview")) << result.out;
 
   // The screen as it was left: only pen 2 (colour 2, red) in the zoomed view.
-  const auto rgb = png_rgb(support::read_file(dir / "page-1.png"));
-  ASSERT_EQ(rgb.size(), 640u * 480 * 3);
-  EXPECT_GT(pixels_of(rgb, 170, 0, 0), 300);
-  EXPECT_EQ(pixels_of(rgb, 170, 170, 170), 0);  // pen 1 lies outside the view
-  EXPECT_EQ(pixels_of(rgb, 113, 113, 113), 0);  // no origin marker on a zoomed view
+  const auto png = support::read_png(support::read_file(dir / "page-1.png"));
+  ASSERT_EQ(png.width, 640);
+  ASSERT_EQ(png.height, 480);
+  EXPECT_GT(png.count(0xAA0000), 300);
+  EXPECT_EQ(png.count(0xAAAAAA), 0);  // pen 1 lies outside the view
+  EXPECT_EQ(png.count(0x717171), 0);  // no origin marker on a zoomed view
 
   // The saved view read back: only the pen 2 stroke, relative to the view's lower left corner.
   ASSERT_TRUE(std::filesystem::exists(dir / "SCREEN.001"));
