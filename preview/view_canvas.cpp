@@ -65,35 +65,51 @@ void Canvas::blend(int column, int row, std::uint32_t rgb, int alpha) {
 void Canvas::line(double x0, double y0, double x1, double y1, double halfWidth, std::uint32_t rgb) {
   const double r = std::max(0.5, halfWidth);
   const double reach = r + 0.5;  // coverage falls from 1 to 0 between r - 0.5 and r + 0.5
+  const double reach2 = reach * reach;
   if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
   if (!cut(x0, y0, x1, y1, -reach - 1, width() + reach + 1, height() + reach + 1)) return;
   const double dx = x1 - x0, dy = y1 - y0;
   const double length2 = dx * dx + dy * dy;
-  auto cover = [&](int column, int row) {
-    const double px = column + 0.5 - x0, py = row + 0.5 - y0;
-    const double t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+  const double inverse = length2 > 0 ? 1.0 / length2 : 0.0;
+  const auto stride = static_cast<std::ptrdiff_t>(width());
+  std::uint32_t* const pixels = picture_.pixels.data();
+  // The coverage of the pixel whose centre is (px, py) from the first end point.
+  auto cover = [&](std::uint32_t& d, double px, double py) {
+    const double t = std::clamp((px * dx + py * dy) * inverse, 0.0, 1.0);
     const double ex = px - t * dx, ey = py - t * dy;
-    const double c = r + 0.5 - std::sqrt(ex * ex + ey * ey);
-    if (c > 0) blend(column, row, rgb, static_cast<int>(std::min(c, 1.0) * 256.0));
+    const double e2 = ex * ex + ey * ey;
+    if (e2 >= reach2) return;
+    const double c = reach - std::sqrt(e2);
+    const int alpha = c >= 1.0 ? 256 : static_cast<int>(c * 256.0);
+    if (alpha >= 256) {
+      d = rgb;
+      return;
+    }
+    const auto a = static_cast<std::uint32_t>(alpha);
+    const std::uint32_t rb = ((rgb & 0xFF00FFu) * a + (d & 0xFF00FFu) * (256 - a)) >> 8;
+    const std::uint32_t g = ((rgb & 0x00FF00u) * a + (d & 0x00FF00u) * (256 - a)) >> 8;
+    d = (rb & 0xFF00FFu) | (g & 0x00FF00u);
   };
   const bool steep = std::abs(dy) > std::abs(dx);
-  // Along the longer axis, one pixel at a time; across it, the pixels within reach of the
-  // line (the strip is wider by 1 / cos of the slope).
+  // Along the longer axis, one pixel at a time; across it, the pixels whose centres are
+  // within reach of the line (the strip is wider by 1 / cos of the slope).
   const double a0 = steep ? y0 : x0, a1 = steep ? y1 : x1, b0 = steep ? x0 : y0;
   const double da = steep ? dy : dx, db = steep ? dx : dy;
   const double slope = da != 0 ? db / da : 0.0;
   const double half = reach * std::sqrt(1 + slope * slope);
   const int limitA = steep ? height() : width(), limitB = steep ? width() : height();
-  const int first = std::max(0, static_cast<int>(std::floor(std::min(a0, a1) - reach)));
-  const int last = std::min(limitA - 1, static_cast<int>(std::ceil(std::max(a0, a1) + reach)));
+  const double lo = std::min(a0, a1), hi = std::max(a0, a1);
+  const int first = std::max(0, static_cast<int>(std::ceil(lo - reach - 0.5)));
+  const int last = std::min(limitA - 1, static_cast<int>(std::floor(hi + reach - 0.5)));
   for (int a = first; a <= last; ++a) {
-    const double ac = std::clamp(a + 0.5, std::min(a0, a1), std::max(a0, a1));
-    const double b = b0 + (ac - a0) * slope;
-    const int from = std::max(0, static_cast<int>(std::floor(b - half)));
-    const int to = std::min(limitB - 1, static_cast<int>(std::ceil(b + half)));
-    for (int k = from; k <= to; ++k) {
-      if (steep) cover(k, a);
-      else cover(a, k);
+    const double b = b0 + (std::clamp(a + 0.5, lo, hi) - a0) * slope;
+    const int from = std::max(0, static_cast<int>(std::ceil(b - half - 0.5)));
+    const int to = std::min(limitB - 1, static_cast<int>(std::floor(b + half - 0.5)));
+    if (steep) {
+      std::uint32_t* row = pixels + a * stride;
+      for (int k = from; k <= to; ++k) cover(row[k], k + 0.5 - x0, a + 0.5 - y0);
+    } else {
+      for (int k = from; k <= to; ++k) cover(pixels[k * stride + a], a + 0.5 - x0, k + 0.5 - y0);
     }
   }
 }

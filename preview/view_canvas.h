@@ -18,6 +18,7 @@ class Canvas {
   int height() const { return picture_.height; }
   const platform::Picture& picture() const { return picture_; }
   std::uint32_t pixel(int column, int row) const;
+  void set(int column, int row, std::uint32_t rgb) { blend(column, row, rgb, 256); }
 
   void clear(std::uint32_t rgb);
   // A line between two points in pixels (pixel centres at .5), `halfWidth` pixels each side of

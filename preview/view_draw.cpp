@@ -1,7 +1,9 @@
 #include "preview/view_draw.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "platform/graphics_framebuffer.h"
 
@@ -60,6 +62,25 @@ void draw_page(const ViewPage& page, const ViewTransform& view, const ViewLook& 
   PageDrawing d;
   d.start(page, view, look, canvas);
   d.draw([] { return false; });
+}
+
+void stand_in(Canvas& out, const Canvas& from, const ViewTransform& fromView, const ViewTransform& toView,
+              std::uint32_t ground) {
+  const double k = fromView.scale / toView.scale;
+  const double c0 = fromView.column(toView.x(0.5)), r0 = fromView.row(toView.y(0.5));
+  std::vector<int> columns(static_cast<std::size_t>(out.width()));
+  for (int c = 0; c < out.width(); ++c) {
+    const double f = std::floor(c0 + c * k);
+    columns[static_cast<std::size_t>(c)] = f >= 0 && f < from.width() ? static_cast<int>(f) : -1;
+  }
+  for (int r = 0; r < out.height(); ++r) {
+    const double f = std::floor(r0 + r * k);
+    const int row = f >= 0 && f < from.height() ? static_cast<int>(f) : -1;
+    for (int c = 0; c < out.width(); ++c) {
+      const int column = columns[static_cast<std::size_t>(c)];
+      out.set(c, r, row >= 0 && column >= 0 ? from.pixel(column, row) : ground);
+    }
+  }
 }
 
 void draw_status(Canvas& canvas, const StatusText& text, bool dark) {

@@ -20,6 +20,7 @@ struct ViewLook {
   std::array<bool, kViewPens> shown{true, true, true, true, true, true, true, true, true};
   // Pen widths in steps; 0 draws one pixel wide at any zoom.
   std::array<double, kViewPens> widthSteps{};
+  bool operator==(const ViewLook&) const = default;
 };
 
 // The colours of output pens 0 to 8 and of the ground.
@@ -57,6 +58,11 @@ class PageDrawing {
 
 // The whole page at once.
 void draw_page(const ViewPage& page, const ViewTransform& view, const ViewLook& look, Canvas& canvas);
+
+// The picture `from` drawn in view `fromView`, moved and scaled to `toView` at the size of
+// `out` as it is (nearest pixel; the ground where it has nothing).
+void stand_in(Canvas& out, const Canvas& from, const ViewTransform& fromView, const ViewTransform& toView,
+              std::uint32_t ground);
 
 // What the status line says.
 struct StatusText {

@@ -77,7 +77,20 @@ void ViewSession::fit_view() {
   redraw();
 }
 
+void ViewSession::finish_drawing() {
+  if (!drawing_.done() && drawing_.draw([] { return false; })) completed();
+}
+
+void ViewSession::completed() {
+  std::swap(drawn_, back_);
+  drawnView_ = backView_;
+  drawnLook_ = look_;
+  haveDrawn_ = true;
+  drawing_ = {};
+}
+
 void ViewSession::open_page(std::size_t index) {
+  haveDrawn_ = false;
   current_ = index;
   page_ = {};  // the page shown before goes first: only one page is kept in memory
   page_ = load_page(ctx_, pages_[index]);
@@ -91,7 +104,13 @@ std::string ViewSession::title() const {
 }
 
 void ViewSession::present() {
-  shown_ = drawn_;
+  if (!drawing_.done() && haveDrawn_ && drawnLook_ == look_) {
+    // Until the new picture is complete, the last one stands in, moved and scaled to the view.
+    if (shown_.width() != back_.width() || shown_.height() != back_.height()) shown_.resize(back_.width(), back_.height());
+    stand_in(shown_, drawn_, drawnView_, view_, ground_colour(look_.dark));
+  } else {
+    shown_ = drawing_.done() ? drawn_ : back_;
+  }
   if (drag_ == Drag::Band)
     shown_.frame(dragX_, dragY_, mouseX_, mouseY_, look_.dark ? 0xFFFFFF : 0x000000, true);
   draw_legend(shown_, page_, look_);
@@ -112,21 +131,21 @@ void ViewSession::present() {
 
 void ViewSession::run() {
   if (pages_.empty()) return;
-  drawn_.resize(screen_.width(), screen_.height());
   open_page(0);
   for (;;) {
     if (drawPending_) {
       drawPending_ = false;
-      if (drawn_.width() != screen_.width() || drawn_.height() != screen_.height())
-        drawn_.resize(screen_.width(), screen_.height());
-      drawing_.start(page_, view_, look_, drawn_);
+      if (back_.width() != screen_.width() || back_.height() != screen_.height())
+        back_.resize(screen_.width(), screen_.height());
+      backView_ = view_;
+      drawing_.start(page_, view_, look_, back_);
     }
     if (!drawing_.done()) {
       if (screen_.scripted()) {
-        drawing_.draw([] { return false; });
+        finish_drawing();
       } else {
         const std::int64_t until = clock_ms() + kSliceMs;
-        drawing_.draw([&] { return clock_ms() >= until; });
+        if (drawing_.draw([&] { return clock_ms() >= until; })) completed();
       }
       present();
     }
@@ -197,7 +216,7 @@ bool ViewSession::handle_event(const ViewEvent& e) {
       dragButton_ = 0;
       return true;
     case ViewEvent::Kind::Capture: {
-      if (!drawing_.done()) drawing_.draw([] { return false; });
+      finish_drawing();
       present();
       if (!e.name.ends_with(".png")) return true;
       const auto png = platform::encode_png(shown_.picture());
@@ -258,7 +277,7 @@ bool ViewSession::handle_key(int key) {
 }
 
 void ViewSession::save_png() {
-  if (!drawing_.done()) drawing_.draw([] { return false; });
+  finish_drawing();
   present();
   for (int n = 1; n <= kMaxShots; ++n) {
     const std::string name = "view-" + three_digits(n) + ".png";

@@ -48,7 +48,15 @@ class ViewSession {
   ViewPage page_;
   ViewTransform view_;
   ViewLook look_;
-  Canvas drawn_;  // the page alone
+  void finish_drawing();
+  void completed();
+
+  Canvas drawn_;  // the last complete picture of the page alone
+  ViewTransform drawnView_;
+  ViewLook drawnLook_;
+  bool haveDrawn_ = false;
+  Canvas back_;  // the picture being drawn
+  ViewTransform backView_;
   Canvas shown_;  // the page with the status line, the legend and the band over it
   PageDrawing drawing_;
   bool drawPending_ = true;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "preview/view_canvas.h"
+#include "preview/view_draw.h"
 #include "preview/view_page.h"
 #include "tests/preview/preview_fixture.h"
 
@@ -110,6 +111,23 @@ TEST(ViewCanvas, FarEndsAndBadNumbersDrawOnlyWhatIsInside) {
   c.line(0, 0, std::numeric_limits<double>::infinity(), 10, 0.5, 0xFF0000);
   for (int col = 0; col < 50; ++col)
     for (int row = 0; row < 50; ++row) EXPECT_NE(c.pixel(col, row), 0xFF0000u);
+}
+
+TEST(ViewStandIn, TheLastPictureIsMovedAndScaledToTheNewView) {
+  Canvas from(40, 30);
+  from.clear(0xFFFFFF);
+  from.set(10, 5, 0xFF0000);
+  const ViewTransform old{.left = 0, .top = 30, .scale = 1};
+  Canvas out(40, 30);
+  // Panned by (+7, +3) pixels: the red pixel follows.
+  stand_in(out, from, old, {.left = -7, .top = 33, .scale = 1}, 0x123456);
+  EXPECT_EQ(out.pixel(17, 8), 0xFF0000u);
+  EXPECT_EQ(out.pixel(10, 5), 0xFFFFFFu);
+  EXPECT_EQ(out.pixel(2, 2), 0x123456u);  // nothing drawn there before: the ground
+  // Twice the scale about the top left corner: the pixel covers 2 x 2.
+  stand_in(out, from, old, {.left = 0, .top = 30, .scale = 2}, 0x123456);
+  for (const auto& [c, r] : {std::pair{20, 10}, {21, 10}, {20, 11}, {21, 11}}) EXPECT_EQ(out.pixel(c, r), 0xFF0000u);
+  EXPECT_EQ(out.pixel(22, 10), 0xFFFFFFu);
 }
 
 }  // namespace

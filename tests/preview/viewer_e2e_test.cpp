@@ -1,0 +1,172 @@
+// The viewer as a user sees it: tavo /FMT=VIEW opens a real window under Xvfb at once;
+// xdotool saves the fitted view, turns the wheel over a small square, drags it, hides pen 2
+// and saves again. The second PNG shows the square enlarged where it was dragged to and
+// nothing of pen 2. Also: no sound library noise from the screen preview without a sound
+// device, and the viewer's console lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <string>
+
+#include "tests/preview/xvfb.h"
+#include "tests/support/pci_builder.h"
+#include "tests/support/png_pixels.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using support::Message;
+using support::pause_ms;
+using support::PciFile;
+using support::Xvfb;
+using support::xdotool;
+
+bool on_path(const char* tool) {
+  const std::string command = std::string("command -v ") + tool + " > /dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// Pen 1: a square of 200 steps at (3000, 500); pen 2: a diagonal over the whole page.
+void write_square_and_diagonal(const std::filesystem::path& dir) {
+  Message m;
+  m.search_address(1).pen_select(1).pen_up().delta(3000, 500).pen_down();
+  m.delta(200, 0).delta(0, 200).delta(-200, 0).delta(0, -200).pen_up();
+  Message n;
+  n.pen_select(2).delta(-3000, -500).pen_down().delta(4000, 3000).pen_up().end_of_plot();
+  PciFile file;
+  file.message(m).message(n);
+  support::write_file(dir / "plot.pci", file.bytes());
+  support::write_file(dir / "TAVO.CFG", support::config_text(file.framing()));
+}
+
+struct Box {
+  int c0 = 1 << 30, r0 = 1 << 30, c1 = -1, r1 = -1;
+  int width() const { return c1 - c0 + 1; }
+  double column() const { return (c0 + c1 + 1) / 2.0; }
+  double row() const { return (r0 + r1 + 1) / 2.0; }
+};
+
+// Dark pixels of the drawing (pen 1 on white).
+Box dark_box(const support::PngPixels& p) {
+  Box b;
+  for (int r = 0; r < p.height; ++r)
+    for (int c = 0; c < p.width; ++c) {
+      const std::uint32_t px = p.at(c, r);
+      if ((px >> 16) < 0x90 && ((px >> 8) & 0xFF) < 0x90 && (px & 0xFF) < 0x90) {
+        b.c0 = std::min(b.c0, c);
+        b.c1 = std::max(b.c1, c);
+        b.r0 = std::min(b.r0, r);
+        b.r1 = std::max(b.r1, r);
+      }
+    }
+  return b;
+}
+
+// Pixels with the red of pen 2 in them, however faint.
+int reddish(const support::PngPixels& p) {
+  return static_cast<int>(std::count_if(p.pixels.begin(), p.pixels.end(), [](std::uint32_t px) {
+    const int r = static_cast<int>(px >> 16), g = static_cast<int>((px >> 8) & 0xFF), b = static_cast<int>(px & 0xFF);
+    return r > g + 16 && r > b + 16;
+  }));
+}
+
+std::string window_of(const Xvfb& x) {
+  return "$(DISPLAY=" + x.display() + " xdotool search --name '^plot.pci - page 1 of 1' | head -1)";
+}
+
+TEST(ViewerEndToEnd, WheelDragHidePenAndSaveUnderXvfb) {
+  if (!on_path("Xvfb") || !on_path("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+  support::TempDir dir;
+  write_square_and_diagonal(dir.path());
+  std::future<support::RunResult> run;
+  Xvfb x("1600x1200x24");  // room for the whole 1280 x 960 window
+  if (x.display().empty()) GTEST_SKIP() << "Xvfb did not start";
+  run = std::async(std::launch::async, [display = x.display(), folder = dir.path()] {
+    return support::run_tavo(folder, {"plot.pci", "/FMT=VIEW"}, {{"DISPLAY", display}, {"LSAN_OPTIONS", "detect_leaks=0"}});
+  });
+  // No key is asked for: the window comes at once.
+  ASSERT_EQ(xdotool(x.display(), "search --sync --name '^plot.pci - page 1 of 1 - zoom 1.00x$'"), 0);
+  pause_ms(500);
+  const std::string window = window_of(x);
+  xdotool(x.display(), "mousemove --window " + window + " 5 5");
+  xdotool(x.display(), "key s");
+  pause_ms(500);
+  const auto fitted = support::read_png(support::read_file(dir / "view-001.png"));
+  ASSERT_EQ(fitted.width, 1280);
+  ASSERT_EQ(fitted.height, 960);
+  ASSERT_GT(reddish(fitted), 500);  // pen 2 is there to begin with
+  const Box square = dark_box(fitted);
+  ASSERT_GT(square.width(), 10);
+  ASSERT_LT(square.width(), 200);
+
+  // Five clicks of the wheel over the square, then a drag of (-100, -50) pixels.
+  const int cx = static_cast<int>(square.column()), cy = static_cast<int>(square.row());
+  xdotool(x.display(), "mousemove --window " + window + " " + std::to_string(cx) + " " + std::to_string(cy));
+  pause_ms(200);
+  for (int i = 0; i < 5; ++i) {
+    xdotool(x.display(), "click 4");
+    pause_ms(150);
+  }
+  xdotool(x.display(), "mousedown 1");
+  pause_ms(150);
+  for (int i = 1; i <= 4; ++i) {
+    xdotool(x.display(), "mousemove --window " + window + " " + std::to_string(cx - 25 * i) + " " +
+                             std::to_string(cy - 12 * i - (i == 4 ? 2 : 0)));
+    pause_ms(150);
+  }
+  xdotool(x.display(), "mouseup 1");
+  pause_ms(300);
+  xdotool(x.display(), "key 2");
+  pause_ms(300);
+  xdotool(x.display(), "key s");
+  pause_ms(800);
+  xdotool(x.display(), "key Escape");
+  ASSERT_EQ(run.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  const auto result = run.get();
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_TRUE(result.contains_line("Viewer")) << result.out;
+  EXPECT_EQ(result.out.find("Press any key"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("ALSA"), std::string::npos) << result.out;
+
+  const auto zoomed = support::read_png(support::read_file(dir / "view-002.png"));
+  ASSERT_EQ(zoomed.width, 1280);
+  EXPECT_EQ(reddish(zoomed), 0);
+  const Box big = dark_box(zoomed);
+  // 1.25 to the fifth is 3.05; both boxes have about 2 pixels of anti-aliased edge.
+  EXPECT_NEAR(big.width() - 2, (square.width() - 2) * 3.05, 4);
+  EXPECT_NEAR(big.column(), cx - 100, 3);
+  EXPECT_NEAR(big.row(), cy - 50, 3);
+}
+
+// The screen preview plays a click after each page; without a sound card or server it stays
+// quiet instead of printing the audio library's errors.
+TEST(ViewerEndToEnd, ScreenPreviewWithoutSoundDevicePrintsNoAudioErrors) {
+  if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is needed";
+  if (std::filesystem::exists("/dev/snd")) GTEST_SKIP() << "a sound device is present";
+  support::TempDir dir;
+  write_square_and_diagonal(dir.path());
+  support::write_file(dir / "events.txt", "100 key esc\n");
+  Xvfb x;
+  if (x.display().empty()) GTEST_SKIP() << "Xvfb did not start";
+  const auto r = support::run_tavo(dir.path(), {"plot.pci"},
+                                   {{"DISPLAY", x.display()}, {"TAVO_EVENTS", (dir / "events.txt").string()},
+                                    {"LSAN_OPTIONS", "detect_leaks=0"}});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.contains_line("Screen preview")) << r.out;
+  EXPECT_EQ(r.out.find("ALSA"), std::string::npos) << r.out;
+}
+
+TEST(ViewerEndToEnd, NoDisplayStopsWithTheScreenPreviewsMessage) {
+  support::TempDir dir;
+  write_square_and_diagonal(dir.path());
+  const auto r = support::run_tavo(dir.path(), {"plot.pci", "/FMT=VIEW"});
+  ASSERT_GE(r.lines.size(), 3u) << r.out;
+  const std::vector<std::string> tail(r.lines.end() - 3, r.lines.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"Viewer", "Screen preview not available", "STOP [EXTRCT]"}));
+  EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace
