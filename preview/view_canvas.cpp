@@ -32,6 +32,18 @@ bool cut(double& x0, double& y0, double& x1, double& y1, double lo, double hiX, 
   return true;
 }
 
+// `rgb` over the pixel with coverage `alpha` (0 to 256).
+void mix(std::uint32_t& d, std::uint32_t rgb, int alpha) {
+  if (alpha >= 256) {
+    d = rgb;
+    return;
+  }
+  const auto a = static_cast<std::uint32_t>(alpha);
+  const std::uint32_t rb = ((rgb & 0xFF00FFu) * a + (d & 0xFF00FFu) * (256 - a)) >> 8;
+  const std::uint32_t g = ((rgb & 0x00FF00u) * a + (d & 0x00FF00u) * (256 - a)) >> 8;
+  d = (rb & 0xFF00FFu) | (g & 0x00FF00u);
+}
+
 }  // namespace
 
 void Canvas::resize(int width, int height) {
@@ -50,16 +62,9 @@ void Canvas::clear(std::uint32_t rgb) { std::fill(picture_.pixels.begin(), pictu
 
 void Canvas::blend(int column, int row, std::uint32_t rgb, int alpha) {
   if (column < 0 || row < 0 || column >= width() || row >= height() || alpha <= 0) return;
-  std::uint32_t& d = picture_.pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(width()) +
-                                     static_cast<std::size_t>(column)];
-  if (alpha >= 256) {
-    d = rgb;
-    return;
-  }
-  const auto a = static_cast<std::uint32_t>(alpha);
-  const std::uint32_t rb = ((rgb & 0xFF00FFu) * a + (d & 0xFF00FFu) * (256 - a)) >> 8;
-  const std::uint32_t g = ((rgb & 0x00FF00u) * a + (d & 0x00FF00u) * (256 - a)) >> 8;
-  d = (rb & 0xFF00FFu) | (g & 0x00FF00u);
+  mix(picture_.pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(width()) +
+                      static_cast<std::size_t>(column)],
+      rgb, alpha);
 }
 
 void Canvas::line(double x0, double y0, double x1, double y1, double halfWidth, std::uint32_t rgb) {
@@ -80,15 +85,7 @@ void Canvas::line(double x0, double y0, double x1, double y1, double halfWidth, 
     const double e2 = ex * ex + ey * ey;
     if (e2 >= reach2) return;
     const double c = reach - std::sqrt(e2);
-    const int alpha = c >= 1.0 ? 256 : static_cast<int>(c * 256.0);
-    if (alpha >= 256) {
-      d = rgb;
-      return;
-    }
-    const auto a = static_cast<std::uint32_t>(alpha);
-    const std::uint32_t rb = ((rgb & 0xFF00FFu) * a + (d & 0xFF00FFu) * (256 - a)) >> 8;
-    const std::uint32_t g = ((rgb & 0x00FF00u) * a + (d & 0x00FF00u) * (256 - a)) >> 8;
-    d = (rb & 0xFF00FFu) | (g & 0x00FF00u);
+    mix(d, rgb, c >= 1.0 ? 256 : static_cast<int>(c * 256.0));
   };
   const bool steep = std::abs(dy) > std::abs(dx);
   // Along the longer axis, one pixel at a time; across it, the pixels whose centres are

@@ -19,15 +19,11 @@
 namespace {
 
 using support::Message;
+using support::on_path;
 using support::pause_ms;
 using support::PciFile;
 using support::Xvfb;
 using support::xdotool;
-
-bool on_path(const char* tool) {
-  const std::string command = std::string("command -v ") + tool + " > /dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
 
 // Pen 1: a square of 200 steps at (3000, 500); pen 2: a diagonal over the whole page.
 void write_square_and_diagonal(const std::filesystem::path& dir) {

@@ -21,6 +21,7 @@
 namespace {
 
 using support::Message;
+using support::on_path;
 using support::pause_ms;
 using support::PciFile;
 using support::Xvfb;
