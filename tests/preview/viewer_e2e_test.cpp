@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/preview/xvfb.h"
+#include "tests/support/external_tools.h"
 #include "tests/support/pci_builder.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/temp_dir.h"
@@ -19,7 +20,6 @@
 namespace {
 
 using support::Message;
-using support::on_path;
 using support::pause_ms;
 using support::PciFile;
 using support::Xvfb;
@@ -74,12 +74,13 @@ std::string window_of(const Xvfb& x) {
 }
 
 TEST(ViewerEndToEnd, WheelDragHidePenAndSaveUnderXvfb) {
-  if (!on_path("Xvfb") || !on_path("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+  REQUIRE_TOOL("Xvfb");
+  REQUIRE_TOOL("xdotool");
   support::TempDir dir;
   write_square_and_diagonal(dir.path());
   std::future<support::RunResult> run;
   Xvfb x("1600x1200x24");  // room for the whole 1280 x 960 window
-  if (x.display().empty()) GTEST_SKIP() << "Xvfb did not start";
+  if (x.display().empty()) TAVO_SKIP_OR_FAIL(support::unavailable("Xvfb did not start"));
   run = std::async(std::launch::async, [display = x.display(), folder = dir.path()] {
     return support::run_tavo(folder, {"plot.pci", "/FMT=VIEW"}, {{"DISPLAY", display}, {"LSAN_OPTIONS", "detect_leaks=0"}});
   });
@@ -140,13 +141,13 @@ TEST(ViewerEndToEnd, WheelDragHidePenAndSaveUnderXvfb) {
 // The screen preview plays a click after each page; without a sound card or server it stays
 // quiet instead of printing the audio library's errors.
 TEST(ViewerEndToEnd, ScreenPreviewWithoutSoundDevicePrintsNoAudioErrors) {
-  if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is needed";
+  REQUIRE_TOOL("Xvfb");
   if (std::filesystem::exists("/dev/snd")) GTEST_SKIP() << "a sound device is present";
   support::TempDir dir;
   write_square_and_diagonal(dir.path());
   support::write_file(dir / "events.txt", "100 key esc\n");
   Xvfb x;
-  if (x.display().empty()) GTEST_SKIP() << "Xvfb did not start";
+  if (x.display().empty()) TAVO_SKIP_OR_FAIL(support::unavailable("Xvfb did not start"));
   const auto r = support::run_tavo(dir.path(), {"plot.pci"},
                                    {{"DISPLAY", x.display()}, {"TAVO_EVENTS", (dir / "events.txt").string()},
                                     {"LSAN_OPTIONS", "detect_leaks=0"}});

@@ -21,7 +21,6 @@
 namespace {
 
 using support::Message;
-using support::on_path;
 using support::pause_ms;
 using support::PciFile;
 using support::Xvfb;

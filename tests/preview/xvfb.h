@@ -52,11 +52,6 @@ class Xvfb {
   std::string display_;
 };
 
-inline bool on_path(const char* tool) {
-  const std::string command = std::string("command -v ") + tool + " > /dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
-
 inline int xdotool(const std::string& display, const std::string& args) {
   const std::string command = "DISPLAY=" + display + " timeout 20 xdotool " + args + " > /dev/null 2>&1";
   return std::system(command.c_str());
