@@ -9,11 +9,11 @@ namespace preview {
 namespace {
 
 // Cuts the line to the rectangle (Liang-Barsky); false when nothing of it is inside.
-bool cut(double& x0, double& y0, double& x1, double& y1, double lo, double hiX, double hiY) {
+bool cut(double& x0, double& y0, double& x1, double& y1, double loX, double hiX, double loY, double hiY) {
   double t0 = 0, t1 = 1;
   const double dx = x1 - x0, dy = y1 - y0;
   const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x0 - lo, hiX - x0, y0 - lo, hiY - y0};
+  const double q[4] = {x0 - loX, hiX - x0, y0 - loY, hiY - y0};
   for (int i = 0; i < 4; ++i) {
     if (p[i] == 0) {
       if (q[i] < 0) return false;
@@ -67,12 +67,15 @@ void Canvas::blend(int column, int row, std::uint32_t rgb, int alpha) {
       rgb, alpha);
 }
 
-void Canvas::line(double x0, double y0, double x1, double y1, double halfWidth, std::uint32_t rgb) {
+void Canvas::line(double x0, double y0, double x1, double y1, double halfWidth, std::uint32_t rgb, int top,
+                  int bottom) {
+  top = std::clamp(top, 0, height());
+  bottom = bottom < 0 ? height() : std::clamp(bottom, top, height());
   const double r = std::max(0.5, halfWidth);
   const double reach = r + 0.5;  // coverage falls from 1 to 0 between r - 0.5 and r + 0.5
   const double reach2 = reach * reach;
   if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
-  if (!cut(x0, y0, x1, y1, -reach - 1, width() + reach + 1, height() + reach + 1)) return;
+  if (!cut(x0, y0, x1, y1, -reach - 1, width() + reach + 1, top - reach - 1, bottom + reach + 1)) return;
   const double dx = x1 - x0, dy = y1 - y0;
   const double length2 = dx * dx + dy * dy;
   const double inverse = length2 > 0 ? 1.0 / length2 : 0.0;
@@ -94,13 +97,14 @@ void Canvas::line(double x0, double y0, double x1, double y1, double halfWidth, 
   const double da = steep ? dy : dx, db = steep ? dx : dy;
   const double slope = da != 0 ? db / da : 0.0;
   const double half = reach * std::sqrt(1 + slope * slope);
-  const int limitA = steep ? height() : width(), limitB = steep ? width() : height();
+  const int startA = steep ? top : 0, limitA = steep ? bottom : width();
+  const int startB = steep ? 0 : top, limitB = steep ? width() : bottom;
   const double lo = std::min(a0, a1), hi = std::max(a0, a1);
-  const int first = std::max(0, static_cast<int>(std::ceil(lo - reach - 0.5)));
+  const int first = std::max(startA, static_cast<int>(std::ceil(lo - reach - 0.5)));
   const int last = std::min(limitA - 1, static_cast<int>(std::floor(hi + reach - 0.5)));
   for (int a = first; a <= last; ++a) {
     const double b = b0 + (std::clamp(a + 0.5, lo, hi) - a0) * slope;
-    const int from = std::max(0, static_cast<int>(std::ceil(b - half - 0.5)));
+    const int from = std::max(startB, static_cast<int>(std::ceil(b - half - 0.5)));
     const int to = std::min(limitB - 1, static_cast<int>(std::floor(b + half - 0.5)));
     if (steep) {
       std::uint32_t* row = pixels + a * stride;

@@ -22,8 +22,10 @@ class Canvas {
 
   void clear(std::uint32_t rgb);
   // A line between two points in pixels (pixel centres at .5), `halfWidth` pixels each side of
-  // it, at least half a pixel; the ends are round.
-  void line(double x0, double y0, double x1, double y1, double halfWidth, std::uint32_t rgb);
+  // it, at least half a pixel; the ends are round. Only rows from `top` up to `bottom` change
+  // (all rows when bottom < 0), so bands of the picture can be drawn at the same time.
+  void line(double x0, double y0, double x1, double y1, double halfWidth, std::uint32_t rgb, int top = 0,
+            int bottom = -1);
   // A rectangle of whole pixels blended with `alpha` (0 to 256).
   void fill(int column, int row, int width, int height, std::uint32_t rgb, int alpha = 256);
   // Text on 8 x 16 cells from the top left corner (no background).

@@ -31,31 +31,57 @@ void PageDrawing::start(const ViewPage& page, const ViewTransform& view, const V
   view_ = view;
   look_ = look;
   canvas_ = &canvas;
-  next_ = 0;
-  drawnSegments_ = 0;
   canvas.clear(ground_colour(look.dark));
-  // Blocks are tested against the window widened by the widest pen and a pixel.
+  const int height = canvas.height();
+  const int count = std::clamp(height / 64, 1, draw_threads());
+  bands_.clear();
+  for (int b = 0; b < count; ++b) bands_.push_back({.top = height * b / count, .bottom = height * (b + 1) / count});
   double widest = 0;
   for (const double w : look.widthSteps) widest = std::max(widest, w);
-  const double margin = widest / 2 + 2 / view.scale;
-  const PlotBox v = visible(view, {canvas.width(), canvas.height(), 0, 0});
-  window_ = {v.xmin - margin, v.ymin - margin, v.xmax + margin, v.ymax + margin};
+  margin_ = widest / 2 + 2 / view.scale;
 }
 
-void PageDrawing::draw_block(const SegmentBlock& b) {
-  const auto pen = static_cast<std::size_t>(b.pen);
-  if (!look_.shown[pen]) return;
-  if (b.xmax < window_.xmin || b.xmin > window_.xmax || b.ymax < window_.ymin || b.ymin > window_.ymax) return;
-  const std::uint32_t colour = pen_colour(b.pen, look_.dark);
-  const double half = look_.widthSteps[pen] * view_.scale / 2;
-  for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
-    const Segment& s = page_->segments[i];
-    if (std::max(s.x0, s.x1) < window_.xmin || std::min(s.x0, s.x1) > window_.xmax ||
-        std::max(s.y0, s.y1) < window_.ymin || std::min(s.y0, s.y1) > window_.ymax)
-      continue;
-    canvas_->line(view_.column(s.x0), view_.row(s.y0), view_.column(s.x1), view_.row(s.y1), half, colour);
-    ++drawnSegments_;
+bool PageDrawing::done() const {
+  if (page_ == nullptr) return true;
+  for (const Band& b : bands_)
+    if (b.next < page_->blocks.size()) return false;
+  return true;
+}
+
+std::size_t PageDrawing::drawn_segments() const {
+  std::size_t n = 0;
+  for (const Band& b : bands_) n += b.drawn;
+  return n;
+}
+
+std::size_t PageDrawing::draw_blocks(std::size_t first, std::size_t last, int top, int bottom) const {
+  // The band's part of the plot, widened by what a line can reach into it from.
+  const PlotBox w{view_.x(0) - margin_, view_.y(bottom) - margin_, view_.x(canvas_->width()) + margin_,
+                  view_.y(top) + margin_};
+  std::size_t drawn = 0;
+  for (std::size_t k = first; k < last; ++k) {
+    const SegmentBlock& b = page_->blocks[k];
+    const auto pen = static_cast<std::size_t>(b.pen);
+    if (!look_.shown[pen]) continue;
+    if (b.xmax < w.xmin || b.xmin > w.xmax || b.ymax < w.ymin || b.ymin > w.ymax) continue;
+    const std::uint32_t colour = pen_colour(b.pen, look_.dark);
+    const double half = look_.widthSteps[pen] * view_.scale / 2;
+    for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
+      const Segment& s = page_->segments[i];
+      if (std::max(s.x0, s.x1) < w.xmin || std::min(s.x0, s.x1) > w.xmax || std::max(s.y0, s.y1) < w.ymin ||
+          std::min(s.y0, s.y1) > w.ymax)
+        continue;
+      canvas_->line(view_.column(s.x0), view_.row(s.y0), view_.column(s.x1), view_.row(s.y1), half, colour, top,
+                    bottom);
+      ++drawn;
+    }
   }
+  return drawn;
+}
+
+int draw_threads() {
+  static const int n = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxDrawThreads);
+  return n;
 }
 
 void draw_page(const ViewPage& page, const ViewTransform& view, const ViewLook& look, Canvas& canvas) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "preview/view_canvas.h"
 #include "preview/view_page.h"
@@ -27,33 +29,60 @@ struct ViewLook {
 std::uint32_t pen_colour(int pen, bool dark);
 std::uint32_t ground_colour(bool dark);
 
+// Bands of the picture drawn at the same time: as many as the machine has cores, at most 4.
+constexpr int kMaxDrawThreads = 4;
+int draw_threads();
+// Blocks drawn between two looks at the deadline.
+constexpr std::size_t kChunkBlocks = 16;
+
 // Draws the page's blocks from `next` on until `budget` says stop; the block to go on with,
 // or the number of blocks when the page is complete. A fresh drawing starts with clear().
 class PageDrawing {
  public:
   void start(const ViewPage& page, const ViewTransform& view, const ViewLook& look, Canvas& canvas);
   // Draws until the deadline test answers true (it is asked every few blocks); true when done.
+  // Each band of rows is drawn by a thread of its own and goes on as far as it gets; the
+  // deadline is asked from all of them.
   template <typename Deadline>
-  bool draw(Deadline&& over) {
-    while (next_ < page_->blocks.size()) {
-      for (int i = 0; i < 16 && next_ < page_->blocks.size(); ++i) draw_block(page_->blocks[next_++]);
-      if (next_ < page_->blocks.size() && over()) return false;
+  bool draw(const Deadline& over) {
+    if (done()) return true;
+    {
+      std::vector<std::jthread> helpers;
+      for (std::size_t b = 1; b < bands_.size(); ++b) helpers.emplace_back([this, b, &over] { draw_band(b, over); });
+      draw_band(0, over);
     }
-    return true;
+    return done();
   }
-  bool done() const { return page_ == nullptr || next_ >= page_->blocks.size(); }
-  std::size_t drawn_segments() const { return drawnSegments_; }
+  bool done() const;
+  // Lines drawn, once for each band they reach into.
+  std::size_t drawn_segments() const;
 
  private:
-  void draw_block(const SegmentBlock& b);
+  struct Band {
+    int top = 0;
+    int bottom = 0;
+    std::size_t next = 0;  // the next block
+    std::size_t drawn = 0;
+  };
+  template <typename Deadline>
+  void draw_band(std::size_t b, const Deadline& over) {
+    Band& band = bands_[b];
+    while (band.next < page_->blocks.size()) {
+      const std::size_t last = std::min(page_->blocks.size(), band.next + kChunkBlocks);
+      band.drawn += draw_blocks(band.next, last, band.top, band.bottom);
+      band.next = last;
+      if (band.next < page_->blocks.size() && over()) return;
+    }
+  }
+  // The blocks from first to last into the rows from top up to bottom; lines drawn.
+  std::size_t draw_blocks(std::size_t first, std::size_t last, int top, int bottom) const;
 
   const ViewPage* page_ = nullptr;
   ViewTransform view_;
   ViewLook look_;
   Canvas* canvas_ = nullptr;
-  PlotBox window_;
-  std::size_t next_ = 0;
-  std::size_t drawnSegments_ = 0;
+  double margin_ = 0;  // steps around the window that a line can still reach into it from
+  std::vector<Band> bands_;
 };
 
 // The whole page at once.
