@@ -1,7 +1,7 @@
 // Redraw time of the viewer at 1280 x 960: the 5 million-delta line plot and the 1 million
-// random vectors on A4, the whole page and zoomed 10 times about the middle; also 5 million
-// distinct random vectors (no repeats to keep once) built straight into a page. Reports the
-// segments drawn per redraw and the time to read the page from the vector file.
+// random vectors on A4, the whole page and zoomed 10 times; also 5 million distinct random
+// vectors (no repeats to keep once) built straight into a page. Reports the segments kept and
+// drawn per redraw, and the time to read the page from the vector file.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -69,13 +69,17 @@ const preview::ViewPage& distinct_page() {
   return page;
 }
 
-void redraw(benchmark::State& state, const preview::ViewPage& page, double zoom) {
+// One redraw of the page, fitted and zoomed by `zoom` about the middle of the window or, for
+// the line plot (whose lines are the page's edges), about its lower left corner.
+void redraw(benchmark::State& state, const preview::ViewPage& page, double zoom, bool atCorner = false) {
   const preview::ViewArea area{kWidth, kHeight, 16, preview::kStatusRows};
   const auto& w = page.window;
   const preview::PlotBox box{static_cast<double>(w.xmin), static_cast<double>(w.ymin), static_cast<double>(w.xmax),
                              static_cast<double>(w.ymax)};
   preview::ViewTransform view = preview::fit(box, area);
-  preview::zoom_about(view, zoom, kWidth / 2.0, (kHeight - preview::kStatusRows) / 2.0, box, area);
+  const double column = atCorner ? view.column(box.xmin) : kWidth / 2.0;
+  const double row = atCorner ? view.row(box.ymin) : (kHeight - preview::kStatusRows) / 2.0;
+  preview::zoom_about(view, zoom, column, row, box, area);
   preview::Canvas canvas(kWidth, kHeight);
   std::size_t drawn = 0;
   for (auto _ : state) {
@@ -100,7 +104,7 @@ void BM_ViewLoadRandomA4_1M(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(preview::load_page(out, d.window()).segments.size());
 }
 void BM_ViewRedrawLinePlot5M(benchmark::State& state) { redraw(state, page_of(bench::line_plot()), 1); }
-void BM_ViewRedrawLinePlot5MZoom10(benchmark::State& state) { redraw(state, page_of(bench::line_plot()), 10); }
+void BM_ViewRedrawLinePlot5MZoom10(benchmark::State& state) { redraw(state, page_of(bench::line_plot()), 10, true); }
 void BM_ViewRedrawRandomA4_1M(benchmark::State& state) { redraw(state, page_of(bench::raster_plot()), 1); }
 void BM_ViewRedrawRandomA4_1MZoom10(benchmark::State& state) { redraw(state, page_of(bench::raster_plot()), 10); }
 void BM_ViewRedrawDistinct5M(benchmark::State& state) { redraw(state, distinct_page(), 1); }
