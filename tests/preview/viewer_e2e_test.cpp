@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <string>
 
@@ -154,6 +156,30 @@ TEST(ViewerEndToEnd, ScreenPreviewWithoutSoundDevicePrintsNoAudioErrors) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(r.contains_line("Screen preview")) << r.out;
   EXPECT_EQ(r.out.find("ALSA"), std::string::npos) << r.out;
+}
+
+// F1 over the zoomed square: SCREEN.001, read again by the program, holds the square alone.
+TEST(ViewerEndToEnd, F1SavesTheViewAsAPlotOfWhatIsShown) {
+  support::TempDir dir;
+  write_square_and_diagonal(dir.path());
+  // The square's middle is at (973, 742) of the fitted 1280 x 960 window; 8 clicks show
+  // x 2559 to 3270 and y 479 to 1012 around it, where the diagonal does not reach.
+  support::write_file(dir / "events.txt", "0 move 973 742\n1 wheel up 8\n2 key f1\n");
+  const auto r = support::run_tavo(dir.path(), {"plot.pci", "/FMT=VIEW"},
+                                   {{"TAVO_SCREEN", "memory"}, {"TAVO_EVENTS", (dir / "events.txt").string()}});
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_TRUE(std::filesystem::exists(dir / "SCREEN.001"));
+  const auto back = support::run_tavo(dir.path(), {"SCREEN.001", "/FMT=HPGL2", "/FILE=view.hpgl"});
+  ASSERT_EQ(back.status, 0) << back.out;
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  ASSERT_TRUE(back.extent("Min.", minX, minY)) << back.out;
+  ASSERT_TRUE(back.extent("Max.", maxX, maxY)) << back.out;
+  // Measured from the view's lower left corner (x 2559, y 479): the square's far corner
+  // (3200, 700) is 641 x 221 steps, 8.0 x 2.8 mm, away; the diagonal would reach far beyond.
+  EXPECT_EQ(minX, 0.0);
+  EXPECT_EQ(minY, 0.0);
+  EXPECT_NEAR(maxX, 8.0, 0.2);
+  EXPECT_NEAR(maxY, 2.75, 0.2);
 }
 
 TEST(ViewerEndToEnd, NoDisplayStopsWithTheScreenPreviewsMessage) {

@@ -38,14 +38,6 @@ void write_two_corner_plot(const std::filesystem::path& dir) {
   support::write_file(dir / "TAVO.CFG", support::config_text(file.framing()));
 }
 
-// "Max. X    162.50 mm  Y    140.00 mm" of a run report.
-bool extent(const support::RunResult& run, const char* which, double& x, double& y) {
-  for (const auto& line : run.lines) {
-    if (line.rfind(which, 0) == 0) return std::sscanf(line.c_str() + std::strlen(which), " X %lf mm Y %lf", &x, &y) == 2;
-  }
-  return false;
-}
-
 TEST(WindowEndToEnd, DragConfirmF1AndEscUnderXvfb) {
   REQUIRE_TOOL("Xvfb");
   REQUIRE_TOOL("xdotool");
@@ -102,8 +94,8 @@ TEST(WindowEndToEnd, DragConfirmF1AndEscUnderXvfb) {
   const auto back = support::run_tavo(dir.path(), {"SCREEN.001", "/FMT=HPGL2", "/FILE=zoom.hpgl"});
   ASSERT_EQ(back.status, 0) << back.out;
   double minX = -1, minY = -1, maxX = 0, maxY = 0;
-  ASSERT_TRUE(extent(back, "Min.", minX, minY)) << back.out;
-  ASSERT_TRUE(extent(back, "Max.", maxX, maxY)) << back.out;
+  ASSERT_TRUE(back.extent("Min.", minX, minY)) << back.out;
+  ASSERT_TRUE(back.extent("Max.", maxX, maxY)) << back.out;
   EXPECT_EQ(minX, 0.0);
   EXPECT_EQ(minY, 0.0);
   // The whole plot is 75 x 56 mm; the view holds the upper right quarter and the stroke in it

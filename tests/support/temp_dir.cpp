@@ -8,7 +8,9 @@
 
 #include <array>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -45,6 +47,12 @@ bool RunResult::contains_line(const std::string& line) const {
   for (const auto& l : lines) {
     if (l == line) return true;
   }
+  return false;
+}
+
+bool RunResult::extent(const char* which, double& x, double& y) const {
+  for (const auto& line : lines)
+    if (line.rfind(which, 0) == 0) return std::sscanf(line.c_str() + std::strlen(which), " X %lf mm Y %lf", &x, &y) == 2;
   return false;
 }
 

@@ -36,6 +36,9 @@ struct RunResult {
   std::string out;     // standard output
   std::vector<std::string> lines;  // standard output split at '\n'
   bool contains_line(const std::string& line) const;
+  // The millimetres of a run report line "Min. X    0.00 mm  Y    0.00 mm" (which = "Min.")
+  // or "Max. ..."; false when there is none.
+  bool extent(const char* which, double& x, double& y) const;
 };
 
 // What the child process gets besides its arguments and environment.
