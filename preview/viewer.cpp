@@ -8,6 +8,8 @@
 #include "core/fatal_stop.h"
 #include "core/run_options.h"
 #include "platform/view_window.h"
+#include "preview/view_canvas.h"
+#include "preview/view_draw.h"
 #include "preview/view_session.h"
 
 namespace preview {
@@ -28,6 +30,11 @@ class ViewerWriter final : public page_out::PageWriter {
       core::stop("EXTRCT");
     }
     screen_->set_title(name + " - reading pages...");
+    // The window shows at once what it waits for while the render pass goes through the plot.
+    Canvas waiting(screen_->width(), screen_->height());
+    waiting.clear(ground_colour(false));
+    waiting.text(16, 16, "Reading the plot...", 0x202020);
+    screen_->present(waiting.picture());
   }
   void page(const page_out::PageWindow& p) override { pages_.push_back(p); }
   void finish() override {
