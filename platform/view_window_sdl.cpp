@@ -71,6 +71,8 @@ class SdlViewWindow final : public ViewWindow {
   bool translate(const SDL_Event& e, ViewEvent& v) {
     v = ViewEvent{};
     v.shift = shift_held();
+    v.x = lastX_;
+    v.y = lastY_;
     switch (e.type) {
       case SDL_QUIT: v.kind = ViewEvent::Kind::Close; return true;
       case SDL_WINDOWEVENT:
@@ -87,20 +89,28 @@ class SdlViewWindow final : public ViewWindow {
         return false;
       case SDL_MOUSEMOTION:
         v.kind = ViewEvent::Kind::Motion;
-        v.x = e.motion.x;
-        v.y = e.motion.y;
+        v.x = lastX_ = e.motion.x;
+        v.y = lastY_ = e.motion.y;
         return true;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         v.kind = e.type == SDL_MOUSEBUTTONDOWN ? ViewEvent::Kind::Press : ViewEvent::Kind::Release;
-        v.x = e.button.x;
-        v.y = e.button.y;
+        v.x = lastX_ = e.button.x;
+        v.y = lastY_ = e.button.y;
         v.button = button_bit(e.button.button);
         return v.button != 0;
       case SDL_MOUSEWHEEL:
+        // Where the pointer was when the wheel turned, not where it is now: events can wait
+        // in the queue while the pointer moves on.
         v.kind = ViewEvent::Kind::Wheel;
         v.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-        SDL_GetMouseState(&v.x, &v.y);
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+        v.x = e.wheel.mouseX;
+        v.y = e.wheel.mouseY;
+#else
+        v.x = lastX_;
+        v.y = lastY_;
+#endif
         return v.wheel != 0;
       case SDL_KEYDOWN:
         v.kind = ViewEvent::Kind::Key;
@@ -115,6 +125,7 @@ class SdlViewWindow final : public ViewWindow {
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
+  int lastX_ = 0, lastY_ = 0;  // the pointer as the events so far put it
 };
 
 }  // namespace

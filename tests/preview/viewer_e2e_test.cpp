@@ -71,6 +71,16 @@ int reddish(const support::PngPixels& p) {
   }));
 }
 
+// The PNG the viewer saves, once it is there whole (a loaded machine may take a while).
+support::PngPixels wait_for_png(const std::filesystem::path& file) {
+  for (int i = 0; i < 100; ++i) {
+    auto png = support::read_png(support::read_file(file));
+    if (png.width > 0) return png;
+    pause_ms(100);
+  }
+  return {};
+}
+
 std::string window_of(const Xvfb& x) {
   return "$(DISPLAY=" + x.display() + " xdotool search --name '^plot.pci - page 1 of 1' | head -1)";
 }
@@ -86,14 +96,18 @@ TEST(ViewerEndToEnd, WheelDragHidePenAndSaveUnderXvfb) {
   run = std::async(std::launch::async, [display = x.display(), folder = dir.path()] {
     return support::run_tavo(folder, {"plot.pci", "/FMT=VIEW"}, {{"DISPLAY", display}, {"LSAN_OPTIONS", "detect_leaks=0"}});
   });
+  // However the test ends, the viewer is asked to end before the server goes.
+  struct Leave {
+    const Xvfb& x;
+    ~Leave() { xdotool(x.display(), "key Escape"); }
+  } leave{x};
   // No key is asked for: the window comes at once.
   ASSERT_EQ(xdotool(x.display(), "search --sync --name '^plot.pci - page 1 of 1 - zoom 1.00x$'"), 0);
   pause_ms(500);
   const std::string window = window_of(x);
   xdotool(x.display(), "mousemove --window " + window + " 5 5");
   xdotool(x.display(), "key s");
-  pause_ms(500);
-  const auto fitted = support::read_png(support::read_file(dir / "view-001.png"));
+  const auto fitted = wait_for_png(dir / "view-001.png");
   ASSERT_EQ(fitted.width, 1280);
   ASSERT_EQ(fitted.height, 960);
   ASSERT_GT(reddish(fitted), 500);  // pen 2 is there to begin with
@@ -121,7 +135,7 @@ TEST(ViewerEndToEnd, WheelDragHidePenAndSaveUnderXvfb) {
   xdotool(x.display(), "key 2");
   pause_ms(300);
   xdotool(x.display(), "key s");
-  pause_ms(800);
+  const auto zoomed = wait_for_png(dir / "view-002.png");
   xdotool(x.display(), "key Escape");
   ASSERT_EQ(run.wait_for(std::chrono::seconds(20)), std::future_status::ready);
   const auto result = run.get();
@@ -130,7 +144,6 @@ TEST(ViewerEndToEnd, WheelDragHidePenAndSaveUnderXvfb) {
   EXPECT_EQ(result.out.find("Press any key"), std::string::npos) << result.out;
   EXPECT_EQ(result.out.find("ALSA"), std::string::npos) << result.out;
 
-  const auto zoomed = support::read_png(support::read_file(dir / "view-002.png"));
   ASSERT_EQ(zoomed.width, 1280);
   EXPECT_EQ(reddish(zoomed), 0);
   const Box big = dark_box(zoomed);
