@@ -126,6 +126,7 @@ std::unique_ptr<ViewScreen> open_view_screen(int width, int height, const std::s
                                           script ? std::move(*script) : std::vector<ScriptEvent>{},
                                           memory || script.has_value());
   out->set_title(title);
+  if (const char* folder = std::getenv("TAVO_CAPTURE"); folder != nullptr) out->set_capture_folder(folder);
   return out;
 }
 

@@ -72,6 +72,9 @@ class ViewScreen {
   void present(const Picture& picture);
   void set_title(const std::string& title);
   const std::string& title() const { return title_; }
+  // With a capture folder, the viewer writes <folder>/page-<n>.png as each page is left.
+  void set_capture_folder(std::string folder) { captureFolder_ = std::move(folder); }
+  const std::string& capture_folder() const { return captureFolder_; }
   // The next event, waiting at most timeoutMs for the window; a script that has ended and a
   // closed window give Close.
   bool next_event(ViewEvent& event, int timeoutMs);
@@ -84,13 +87,15 @@ class ViewScreen {
   std::size_t next_ = 0;
   bool scripted_;
   std::string title_;
+  std::string captureFolder_;
 };
 
 // Script events as the viewer's events: a drag becomes press, moves and release.
 std::vector<ViewEvent> view_events(std::span<const ScriptEvent> script);
 
-// The viewer's screen the environment asks for (TAVO_SCREEN=memory, TAVO_EVENTS as for the
-// graphics screen); nothing when a window is wanted and no display is available.
+// The viewer's screen the environment asks for (TAVO_SCREEN=memory, TAVO_EVENTS and
+// TAVO_CAPTURE as for the graphics screen); nothing when a window is wanted and no display is
+// available.
 std::unique_ptr<ViewScreen> open_view_screen(int width, int height, const std::string& title);
 
 }  // namespace platform

@@ -41,6 +41,13 @@ std::string fixed(double v, int decimals) {
   return buf;
 }
 
+bool write_png(const std::filesystem::path& file, const Canvas& canvas) {
+  const auto png = platform::encode_png(canvas.picture());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  return static_cast<bool>(out);
+}
+
 std::int64_t clock_ms() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -89,6 +96,15 @@ void ViewSession::completed() {
   drawing_ = {};
 }
 
+void ViewSession::leave_page() {
+  if (screen_.capture_folder().empty()) return;
+  finish_drawing();
+  present();
+  const auto file = std::filesystem::path(screen_.capture_folder()) /
+                    ("page-" + std::to_string(pages_[current_].page) + ".png");
+  if (!write_png(file, shown_)) std::fprintf(stderr, "TAVO_CAPTURE: cannot write %s\n", file.string().c_str());
+}
+
 void ViewSession::open_page(std::size_t index) {
   haveDrawn_ = false;
   current_ = index;
@@ -132,6 +148,11 @@ void ViewSession::present() {
 void ViewSession::run() {
   if (pages_.empty()) return;
   open_page(0);
+  run_pages();
+  leave_page();
+}
+
+void ViewSession::run_pages() {
   for (;;) {
     if (drawPending_) {
       drawPending_ = false;
@@ -218,11 +239,8 @@ bool ViewSession::handle_event(const ViewEvent& e) {
     case ViewEvent::Kind::Capture: {
       finish_drawing();
       present();
-      if (!e.name.ends_with(".png")) return true;
-      const auto png = platform::encode_png(shown_.picture());
-      std::ofstream out(e.name, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-      if (!out) std::fprintf(stderr, "TAVO_EVENTS: cannot write %s\n", e.name.c_str());
+      if (e.name.ends_with(".png") && !write_png(e.name, shown_))
+        std::fprintf(stderr, "TAVO_EVENTS: cannot write %s\n", e.name.c_str());
       return true;
     }
   }
@@ -251,12 +269,14 @@ bool ViewSession::handle_key(int key) {
     case 'p':
     case 'P':
       if (current_ == 0) return true;
+      leave_page();
       open_page(current_ - 1);
       return true;
     case kPageDown:
     case 'n':
     case 'N':
       if (current_ + 1 >= pages_.size()) return true;
+      leave_page();
       open_page(current_ + 1);
       return true;
     case 'b':
@@ -284,10 +304,7 @@ void ViewSession::save_png() {
     std::error_code ignored;
     if (std::filesystem::exists(name, ignored)) continue;
     // The picture without the status line and the legend: the drawing as the window shows it.
-    const auto png = platform::encode_png(drawn_.picture());
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    message_ = out ? "Saved " + name : "Write error " + name;
+    message_ = write_png(name, drawn_) ? "Saved " + name : "Write error " + name;
     return;
   }
   message_ = "No free name view-001.png to view-999.png";

@@ -32,7 +32,10 @@ class ViewSession {
   bool handle(const platform::ViewEvent& e);
   bool handle_event(const platform::ViewEvent& e);
   bool handle_key(int key);
+  void run_pages();
   void open_page(std::size_t index);
+  // With a capture folder, the page goes there as it is left.
+  void leave_page();
   void fit_view();
   void redraw() { drawPending_ = true; }
   void present();

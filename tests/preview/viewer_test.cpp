@@ -303,6 +303,7 @@ TEST(ViewerWriter, PagesAreCollectedAndShownAfterTheLast) {
   run.records({pen(2), move(0, 0), draw(100, 100)});
   support::write_file(run.dir / "events.txt", at(0, "key pgdn") + at(1, "capture last.png"));
   ::setenv("TAVO_EVENTS", (run.dir / "events.txt").c_str(), 1);
+  ::setenv("TAVO_CAPTURE", run.dir.path().c_str(), 1);
   auto writer = preview::viewer_pages(run.ctx);
   writer->begin();
   writer->page(run.page(0, 0, 100, 100));
@@ -310,6 +311,11 @@ TEST(ViewerWriter, PagesAreCollectedAndShownAfterTheLast) {
   second.page = 2;
   writer->page(second);
   writer->finish();
+  ::unsetenv("TAVO_CAPTURE");
+  // Each page as it was left: the first at the key, the second at the end.
+  EXPECT_EQ(support::read_png(support::read_file(run.dir / "page-1.png")).width, 1280);
+  EXPECT_EQ(support::read_png(support::read_file(run.dir / "page-2.png")).pixels,
+            support::read_png(support::read_file(run.dir / "last.png")).pixels);
   const auto p = support::read_png(support::read_file(run.dir / "last.png"));
   EXPECT_EQ(p.width, 1280);
   EXPECT_EQ(p.height, 960);
