@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,19 +91,17 @@ TEST(ViewerEndToEnd, WheelDragHidePenAndSaveUnderXvfb) {
   REQUIRE_TOOL("xdotool");
   support::TempDir dir;
   write_square_and_diagonal(dir.path());
-  std::future<support::RunResult> run;
   Xvfb x("1600x1200x24");  // room for the whole 1280 x 960 window
   if (x.display().empty()) TAVO_SKIP_OR_FAIL(support::unavailable("Xvfb did not start"));
-  run = std::async(std::launch::async, [display = x.display(), folder = dir.path()] {
-    return support::run_tavo(folder, {"plot.pci", "/FMT=VIEW"}, {{"DISPLAY", display}, {"LSAN_OPTIONS", "detect_leaks=0"}});
-  });
-  // However the test ends, the viewer is asked to end before the server goes.
-  struct Leave {
-    const Xvfb& x;
-    ~Leave() { xdotool(x.display(), "key Escape"); }
-  } leave{x};
+  // Declared after the server, so it goes first: however the test ends, tavo is ended (killed
+  // if need be) before the server, and nothing waits for it for ever.
+  support::TavoProcess tavo(dir.path(), {"plot.pci", "/FMT=VIEW"},
+                            {{"DISPLAY", x.display()}, {"LSAN_OPTIONS", "detect_leaks=0"}});
   // No key is asked for: the window comes at once.
-  ASSERT_EQ(xdotool(x.display(), "search --sync --name '^plot.pci - page 1 of 1 - zoom 1.00x$'"), 0);
+  if (xdotool(x.display(), "search --sync --name '^plot.pci - page 1 of 1 - zoom 1.00x$'") != 0) {
+    tavo.send(SIGKILL);
+    FAIL() << "no window: " << tavo.wait().out;
+  }
   pause_ms(500);
   const std::string window = window_of(x);
   xdotool(x.display(), "mousemove --window " + window + " 5 5");
@@ -137,8 +136,11 @@ TEST(ViewerEndToEnd, WheelDragHidePenAndSaveUnderXvfb) {
   xdotool(x.display(), "key s");
   const auto zoomed = wait_for_png(dir / "view-002.png");
   xdotool(x.display(), "key Escape");
-  ASSERT_EQ(run.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-  const auto result = run.get();
+  auto ended = std::async(std::launch::async, [&tavo] { return tavo.wait(); });
+  const bool ends = ended.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  if (!ends) tavo.send(SIGKILL);
+  const auto result = ended.get();
+  ASSERT_TRUE(ends) << result.out;
   EXPECT_EQ(result.status, 0) << result.out;
   EXPECT_TRUE(result.contains_line("Viewer")) << result.out;
   EXPECT_EQ(result.out.find("Press any key"), std::string::npos) << result.out;
