@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "platform/graphics_framebuffer.h"
 
@@ -147,6 +148,13 @@ void Canvas::frame(int c0, int r0, int c1, int r1, std::uint32_t rgb, bool dashe
     dot(c0, y, y - r0);
     dot(c1, y, y - r0);
   }
+}
+
+bool write_png(const std::filesystem::path& file, const Canvas& canvas) {
+  const auto png = platform::encode_png(canvas.picture());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  return static_cast<bool>(out);
 }
 
 }  // namespace preview

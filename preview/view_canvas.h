@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 
 #include "platform/view_window.h"
@@ -38,5 +39,8 @@ class Canvas {
 
   platform::Picture picture_;
 };
+
+// The picture as a PNG file; false when it could not be written.
+bool write_png(const std::filesystem::path& file, const Canvas& canvas);
 
 }  // namespace preview
