@@ -171,7 +171,7 @@ void apply_paper(state::RunContext& ctx, const Token&, std::string_view value) {
   auto& o = ctx.options;
   if (o.paperGiven) return;
   const auto paper = first_chars(value, 20);
-  if (paper != "A4" && paper != "A3" && paper != "A2") {
+  if (paper != "A4" && paper != "A3" && paper != "A2" && paper != "FIT") {
     core::fail(ctx.console, "Illegal paper size in /PAPER=<paper>", "TAVO");
   }
   o.paperSize = paper;
@@ -285,6 +285,18 @@ void parse_token(state::RunContext& ctx, const Token& t) {
   fail_with(ctx.console, "Wrong command line parameter ", t.text);
 }
 
+// PNG pictures at 150 dpi unless /DPI= gives another resolution of at least 10 dpi.
+void check_png_resolution(state::RunContext& ctx) {
+  auto& o = ctx.options;
+  if (!o.resolutionGiven) {
+    o.resolutionX = o.resolutionY = 150;
+    return;
+  }
+  if (o.resolutionX < 10 || o.resolutionY < 10) {
+    core::fail(ctx.console, "Illegal value in /DPI=<dpi>, PNG needs at least 10 dpi", "TAVO");
+  }
+}
+
 // The warnings and stops that depend on the chosen format, in their order.
 void check_format(state::RunContext& ctx) {
   auto& o = ctx.options;
@@ -301,9 +313,15 @@ void check_format(state::RunContext& ctx) {
   }
 
   const bool ccrf = o.outputFormat == core::OutputFormat::CCRF;
-  const bool usesPaper = format.kind == core::FormatClass::Page && o.outputFormat != core::OutputFormat::EPS && !ccrf;
-  if (o.widthGiven && !format.raster) c.new_line("Pen width definition ignored");
-  if (o.resolutionGiven && !ccrf) c.new_line("Resolution specification ignored");
+  const bool png = o.outputFormat == core::OutputFormat::PNG;
+  const bool eps = o.outputFormat == core::OutputFormat::EPS;
+  const bool postScript = o.outputFormat == core::OutputFormat::PS || eps;
+  // /PAPER=FIT is for the formats that draw true to size: PostScript, EPS and the drawings.
+  const bool fit = o.paperSize == "FIT";
+  const bool usesPaper = format.kind == core::FormatClass::Page && (fit ? postScript || format.drawing : !eps && !ccrf);
+  if (o.widthGiven && !format.raster && !format.drawing) c.new_line("Pen width definition ignored");
+  if (o.resolutionGiven && !ccrf && !png) c.new_line("Resolution specification ignored");
+  if (png) check_png_resolution(ctx);
   if (o.paperGiven && !usesPaper) {
     o.paperSize = "A4";
     c.new_line("Paper size specification ignored");

@@ -33,6 +33,10 @@ struct FormatInfo {
   bool raster;                     // prints the dot width line when /WIDTH= was given
   FormatWriter writer;
   bool waitsForKey = true;         // a screen format asks for a key before the screen opens
+  // A drawing of true size and pen widths (PDF, SVG, PNG): /WIDTH= gives widths in tenths of
+  // a millimetre, /PAPER=FIT makes the page the drawing's size, the default output is the
+  // input name with the extension of defaultOutput.
+  bool drawing = false;
 };
 
 std::span<const FormatInfo> output_formats();

@@ -27,13 +27,28 @@ constexpr const char* kMayExist = "File may already exist, use /OPEN to overwrit
 
 std::string reason_text(int error) { return std::strerror(error); }
 
+// The file name with its extension (the part after the last dot of the last path
+// component) replaced, or the extension added when it has none.
+std::string with_extension(std::string_view name, std::string_view extension) {
+  const auto slash = name.find_last_of('/');
+  const auto dot = name.find_last_of('.');
+  if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) name = name.substr(0, dot);
+  return std::string(name) + std::string(extension);
+}
+
 }  // namespace
 
 void open_output(state::RunContext& ctx) {
   auto& o = ctx.options;
   const auto& format = format_info(o.outputFormat);
   if (format.kind == core::FormatClass::Screen) return;
-  if (!o.outputFileGiven) o.outputFileName = o.outputFilePath = std::string(format.defaultOutput);
+  if (!o.outputFileGiven && format.drawing) {
+    // PDF, SVG and PNG go beside the input, never to a printer port.
+    o.outputFileName = with_extension(o.inputFileName, UPCASE(std::string(format.defaultOutput)));
+    o.outputFilePath = with_extension(o.inputFilePath, format.defaultOutput);
+  } else if (!o.outputFileGiven) {
+    o.outputFileName = o.outputFilePath = std::string(format.defaultOutput);
+  }
 
   const bool dos = DOS(o.outputFileName);
   const std::string path = dos ? platform::device_path(o.outputFileName).value_or("") : o.outputFilePath;

@@ -160,6 +160,11 @@ void dispatch_output(state::RunContext& ctx) {
   if (o.scaleGiven) SCLOUT(c, o.scaleY, o.scaleX);
   if (o.penMapGiven) PENMAP(ctx, format.maxPen);
   if (format.raster && o.widthGiven) WDTHMP(ctx);
+  if (format.drawing && o.widthGiven) {
+    std::string digits;
+    for (const auto width : o.penDotWidth) digits += static_cast<char>('0' + width);
+    c.new_line("Pen width in 1/10 mm: " + digits);
+  }
 
   write_output(ctx, format);
 }

@@ -32,6 +32,9 @@ void CCCCRF(vector_out::OutputContext& ctx, const PageWindow& page);
 // The writers of the formats for one run.
 std::unique_ptr<PageWriter> postscript_pages(vector_out::OutputContext& ctx);  // PS and EPS
 std::unique_ptr<PageWriter> ccrf_pages(vector_out::OutputContext& ctx);
+std::unique_ptr<PageWriter> pdf_pages(vector_out::OutputContext& ctx);
+std::unique_ptr<PageWriter> svg_pages(vector_out::OutputContext& ctx);
+std::unique_ptr<PageWriter> png_pages(vector_out::OutputContext& ctx);
 inline constexpr PageWriterFactory pcl_pages = routine_pages<CCPCL>;
 inline constexpr PageWriterFactory escp9_pages = routine_pages<CCESC9>;
 inline constexpr PageWriterFactory escp24_pages = routine_pages<CCESC24>;

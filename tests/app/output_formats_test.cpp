@@ -59,6 +59,9 @@ std::set<std::string> usage_formats() {
     if (const auto at = line.find("Output format:"); at != std::string::npos) {
       inList = true;
       rest = line.substr(at + 14);
+    } else if (const auto more = line.find("More output formats:"); more != std::string::npos) {
+      inList = true;
+      rest = line.substr(more + 20);
     } else if (line.find(" /") != std::string::npos) {
       inList = false;
     }

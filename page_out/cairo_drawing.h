@@ -1,0 +1,42 @@
+// The one drawing routine of the cairo surfaces (PDF pages and PNG rasters): a page's
+// polylines stroked in the pen colours and widths with round caps and joins, and the small
+// owners of cairo's objects.
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <string_view>
+
+#include "page_out/drawing_page.h"
+#include "page_out/page_window.h"
+#include "vector_out/output_context.h"
+
+namespace platform {
+class OutputFile;
+}
+
+namespace page_out {
+
+struct CairoSurfaceFree {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct CairoFree {
+  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+using CairoSurface = std::unique_ptr<cairo_surface_t, CairoSurfaceFree>;
+using Cairo = std::unique_ptr<cairo_t, CairoFree>;
+
+// cairo's stream callback into an output file (the closure); a failed write is kept by the
+// file and returned to cairo as a write error, never thrown through it.
+cairo_status_t write_to_output(void* closure, const unsigned char* data, unsigned int length);
+
+// Strokes the page's polylines on `cr`, whose user space is taken to be the page in points
+// with y downwards from the top left corner (the user space of a PDF page).
+void draw_page(vector_out::OutputContext& ctx, std::string_view routine, const PageWindow& page,
+               const DrawingPage& geometry, cairo_t* cr);
+
+// Ends the run with a clear message when cairo reports a fault that is not a write error.
+void check_cairo(vector_out::OutputContext& ctx, cairo_status_t status, std::string_view routine);
+
+}  // namespace page_out
