@@ -39,6 +39,19 @@ void paper_points(const core::RunOptions& options, double& width, double& height
   }
 }
 
+DrawingPage fit_page(const core::RunOptions& o, const PageWindow& page) {
+  DrawingPage d;
+  d.xmin = page.xmin;
+  d.ymin = page.ymin;
+  const double trueSize = 72.0 / static_cast<double>(o.stepsPerInch);
+  d.sx = trueSize * static_cast<double>(o.scaleX);
+  d.sy = trueSize * static_cast<double>(o.scaleY);
+  d.left = d.bottom = kFitMargin;
+  d.width = static_cast<double>(static_cast<std::int64_t>(page.xmax) - page.xmin) * d.sx + 2 * kFitMargin;
+  d.height = static_cast<double>(static_cast<std::int64_t>(page.ymax) - page.ymin) * d.sy + 2 * kFitMargin;
+  return d;
+}
+
 DrawingPage drawing_page(vector_out::OutputContext& ctx, const PageWindow& page) {
   const auto& o = ctx.options;
   DrawingPage d;
@@ -59,12 +72,7 @@ DrawingPage drawing_page(vector_out::OutputContext& ctx, const PageWindow& page)
     d.sy = sy;
     return d;
   }
-  const double trueSize = 72.0 / static_cast<double>(o.stepsPerInch);
-  d.sx = trueSize * static_cast<double>(o.scaleX);
-  d.sy = trueSize * static_cast<double>(o.scaleY);
-  d.left = d.bottom = kFitMargin;
-  d.width = static_cast<double>(static_cast<std::int64_t>(page.xmax) - page.xmin) * d.sx + 2 * kFitMargin;
-  d.height = static_cast<double>(static_cast<std::int64_t>(page.ymax) - page.ymin) * d.sy + 2 * kFitMargin;
+  d = fit_page(o, page);
   char text[96];
   std::snprintf(text, sizeof text, "Processing plot %3d, page of %.1f x %.1f mm", page.page,
                 d.width / kPointsPerMillimetre, d.height / kPointsPerMillimetre);

@@ -41,6 +41,9 @@ bool fit_paper(const core::RunOptions& options);
 // The page size in points for /PAPER=A4, A3 or A2.
 void paper_points(const core::RunOptions& options, double& width, double& height);
 
+// The page of the drawing's own size (/PAPER=FIT) for the window, printing nothing.
+DrawingPage fit_page(const core::RunOptions& options, const PageWindow& page);
+
 // The page for the window; prints the "Processing plot" line (and, when fitted to the paper,
 // the scaling factor) as the PostScript writer does.
 DrawingPage drawing_page(vector_out::OutputContext& ctx, const PageWindow& page);

@@ -55,6 +55,10 @@ std::string F93STR(float v);
 // writer of that page.
 void end_page(vector_out::OutputContext& ctx, const char* routine);
 
+struct DrawingPage;
+// "0 0 <width> <height>" of the page in whole points, rounded up.
+std::string bounding_box(const DrawingPage& page);
+
 // paperSize names this paper.
 bool paper_is(const core::RunOptions& options, const char* name);
 

@@ -1,5 +1,6 @@
 // PostScript and EPS page bodies: moves, lines and colours in points on the page box, and
 // the page fitting that the raster writers share.
+#include <algorithm>
 #include <charconv>
 #include <initializer_list>
 #include <cmath>
@@ -11,9 +12,11 @@
 #include "core/fatal_stop.h"
 #include "core/real_text.h"
 #include "core/run_options.h"
+#include "page_out/drawing_page.h"
 #include "page_out/page_writers.h"
 #include "page_out/render_pass.h"
 #include "platform/files.h"
+#include "state/transform_settings.h"
 #include "state/vector_record.h"
 #include "vector_out/byte_sink.h"
 #include "vector_out/number_text.h"
@@ -37,6 +40,11 @@ std::string_view trim_right(std::string_view text) {
 }  // namespace
 
 bool paper_is(const core::RunOptions& options, const char* name) { return trim_right(options.paperSize) == name; }
+
+std::string bounding_box(const DrawingPage& page) {
+  return "0 0 " + std::string(vector_out::I10STR(static_cast<std::int32_t>(std::ceil(page.width)))) + " " +
+         std::string(vector_out::I10STR(static_cast<std::int32_t>(std::ceil(page.height))));
+}
 
 std::string F93STR(float v) {
   // Nine characters hold every coordinate on the page; one further away is written in full
@@ -92,23 +100,39 @@ void SCALE(vector_out::OutputContext& ctx, float& sy, float& sx, const PageWindo
 void CCPS(vector_out::OutputContext& ctx, bool eps, const PageWindow& page) {
   constexpr const char* kRoutine = "CCPS";
   vector_out::ByteSink sink(ctx.output, ctx.console, kRoutine);
-  const PageBox box = page_box(ctx.options, eps);
+  const bool fit = fit_paper(ctx.options);
+  PageBox box = page_box(ctx.options, eps);
   float sy = 0.0f, sx = 1.0f;
-  SCALE(ctx, sy, sx, page, box.top - box.bottom, box.right - box.left, 72);
+  std::string fitBox;
+  if (fit) {
+    // The page of the drawing's own size: its origin is the margin's corner.
+    const DrawingPage g = drawing_page(ctx, page);
+    box.left = box.bottom = 0;
+    sx = static_cast<float>(g.sx);
+    sy = static_cast<float>(g.sy);
+    fitBox = bounding_box(g);
+  } else {
+    SCALE(ctx, sy, sx, page, box.top - box.bottom, box.right - box.left, 72);
+  }
 
   auto line = [&](std::string_view text) { sink.write(text).write("\r\n"); };
   auto point = [&](float x, float y, std::string_view op) {
     sink.write(F93STR(x)).put(' ').write(F93STR(y)).put(' ').write(op).write("\r\n");
   };
 
-  const float left = static_cast<float>(box.left);
-  const float bottom = static_cast<float>(box.bottom);
+  const float left = fit ? static_cast<float>(kFitMargin) : static_cast<float>(box.left);
+  const float bottom = fit ? static_cast<float>(kFitMargin) : static_cast<float>(box.bottom);
   const float x0 = left - static_cast<float>(page.xmin) * sx;
   const float y0 = bottom - static_cast<float>(page.ymin) * sy;
 
   if (!eps) {
     const auto number = vector_out::I10STR(page.page);
     sink.write("%%Page: ").write(number).put(' ').write(number).write("\r\n");
+    if (fit) {
+      // The page device takes the page's size; it resets the line width with the rest.
+      line("%%PageBoundingBox: " + fitBox);
+      line("<< /PageSize [" + fitBox.substr(4) + "] >> setpagedevice 0 setlinewidth");
+    }
   }
   point(x0, y0, "m");
   float cx = x0, cy = y0;
@@ -171,6 +195,11 @@ class PostScriptWriter final : public FilePageWriter {
   void page(const PageWindow& p) override {
     CCPS(ctx_, eps(), p);
     pages_ = p.page;
+    if (fit_paper(ctx_.options)) {
+      const DrawingPage g = fit_page(ctx_.options, p);
+      width_ = std::max(width_, g.width);
+      height_ = std::max(height_, g.height);
+    }
   }
 
  private:
@@ -180,9 +209,16 @@ class PostScriptWriter final : public FilePageWriter {
   void header(vector_out::ByteSink& sink) override {
     const bool e = eps();
     const PageBox box = page_box(ctx_.options, e);
-    const std::string bounds = std::string(vector_out::I10STR(box.left)) + " " +
-                               std::string(vector_out::I10STR(box.bottom)) + " " +
-                               std::string(vector_out::I10STR(box.right)) + " " + std::string(vector_out::I10STR(box.top));
+    std::string bounds = std::string(vector_out::I10STR(box.left)) + " " +
+                         std::string(vector_out::I10STR(box.bottom)) + " " +
+                         std::string(vector_out::I10STR(box.right)) + " " + std::string(vector_out::I10STR(box.top));
+    if (fit_paper(ctx_.options)) {
+      // EPS is one page of the whole drawing; PostScript pages each have their own size.
+      const auto& d = ctx_.drawnExtents;
+      bounds = e ? bounding_box(fit_page(ctx_.options, PageWindow{.ymax = d.ymax, .xmax = d.xmax, .ymin = d.ymin,
+                                                                 .xmin = d.xmin}))
+                 : "(atend)";
+    }
     write_lines(sink, {e ? "%!PS-Adobe-3.0 EPSF-3.0" : "%!PS-Adobe-3.0", "%%Creator: TAVO v1.00b 10 Dec 1995"});
     write_lines(sink, {"%%Title: " + title_text(ctx_.options.inputFileName), "%%CreationDate: " + creation_date(),
                        "%%BoundingBox: " + bounds});
@@ -197,11 +233,14 @@ class PostScriptWriter final : public FilePageWriter {
     if (eps()) {
       write_lines(sink, {"%%EOF"});
     } else {
-      write_lines(sink, {"%%Trailer", "restore", "%%Pages: " + std::string(vector_out::I10STR(pages_)), "%%EOF"});
+      write_lines(sink, {"%%Trailer", "restore", "%%Pages: " + std::string(vector_out::I10STR(pages_))});
+      if (fit_paper(ctx_.options)) write_lines(sink, {"%%BoundingBox: " + bounding_box({.width = width_, .height = height_})});
+      write_lines(sink, {"%%EOF"});
     }
   }
 
   std::int32_t pages_ = 0;
+  double width_ = 0.0, height_ = 0.0;  // the largest page at /PAPER=FIT
 };
 
 }  // namespace

@@ -24,6 +24,15 @@ inline constexpr std::array kExternalTools{
     ExternalTool{.program = "gs", .package = "ghostscript"},
     ExternalTool{.program = "Xvfb", .package = "xvfb"},
     ExternalTool{.program = "xdotool", .package = "xdotool"},
+    ExternalTool{.program = "qpdf", .package = "qpdf"},
+    ExternalTool{.program = "pdfinfo", .package = "poppler-utils"},
+    ExternalTool{.program = "mutool", .package = "mupdf-tools"},
+    ExternalTool{.program = "rsvg-convert", .package = "librsvg2-bin"},
+    ExternalTool{.program = "xmllint", .package = "libxml2-utils"},
+    ExternalTool{.program = "chromium", .package = "chromium"},
+    ExternalTool{.program = "pngcheck", .package = "pngcheck"},
+    // PNG pictures are decoded by the Python imaging library of Debian's own Python.
+    ExternalTool{.program = "python3", .package = "python3-pil"},
 };
 
 enum class ToolVerdict { Run, Skip, Fail };

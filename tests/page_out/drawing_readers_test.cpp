@@ -1,0 +1,154 @@
+// This program's PDF, SVG and PNG as other programs read them: qpdf and pdfinfo check the PDF
+// and mutool renders it, xmllint, rsvg-convert and a headless Chromium read the SVG, pngcheck
+// and the Python imaging library the PNG. Each rendering at 300 dpi has its ink where this
+// program's own PCL raster of the same page has it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+#include "state/run_context.h"
+#include "tests/page_out/ink_picture.h"
+#include "tests/page_out/page_fixture.h"
+#include "tests/support/external_tools.h"
+
+namespace {
+
+using support::Gray;
+using support::PageRun;
+
+// The two-pen house true to size on A4 in the format.
+std::string make(core::OutputFormat format) {
+  PageRun w(format);
+  w.ctx.options.inputFileName = "HOUSE.PCI";
+  w.ctx.options.scaleGiven = true;
+  if (format == core::OutputFormat::PNG) w.ctx.options.resolutionX = w.ctx.options.resolutionY = 300;
+  w.extents(0, 0, 11000, 6000).records(support::two_pen_house());
+  EXPECT_EQ(w.extract(), std::nullopt);
+  return w.output();
+}
+
+support::Bitmap own_raster() {
+  const auto pages = support::decode_pcl(make(core::OutputFormat::PCL4));
+  EXPECT_EQ(pages.size(), 1u);
+  return pages.empty() ? support::Bitmap{} : pages[0];
+}
+
+// Runs a shell command in the folder; its output is in out.log.
+int run(const support::TempDir& dir, const std::string& command) {
+  return std::system(("cd '" + dir.path().string() + "' && " + command + " > out.log 2>&1").c_str());
+}
+
+// The Python imaging library turns a PNG into an 8-bit PGM.
+#define REQUIRE_PIL()                                                                                       \
+  do {                                                                                                      \
+    REQUIRE_TOOL("python3");                                                                                \
+    TAVO_SKIP_OR_FAIL(std::system("/usr/bin/python3 -c 'import PIL' > /dev/null 2>&1") == 0                 \
+                          ? support::ToolCheck{}                                                            \
+                          : support::unavailable("the Python imaging library is not installed (python3-pil)")); \
+  } while (false)
+
+Gray png_picture(const support::TempDir& dir, const std::string& png) {
+  const int status = run(dir, "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                              "Image.open(sys.argv[1]).convert('L').save(sys.argv[2])\" " + png + " picture.pgm");
+  EXPECT_EQ(status, 0) << support::read_file(dir / "out.log");
+  return support::read_netpbm(support::read_file(dir / "picture.pgm"));
+}
+
+TEST(DrawingReaders, PdfPassesQpdfAndPdfinfoAndMutoolRendersTheRaster) {
+  REQUIRE_TOOL("qpdf");
+  REQUIRE_TOOL("pdfinfo");
+  REQUIRE_TOOL("mutool");
+  support::TempDir dir;
+  support::write_file(dir / "house.pdf", make(core::OutputFormat::PDF));
+  EXPECT_EQ(run(dir, "qpdf --check house.pdf"), 0) << support::read_file(dir / "out.log");
+  ASSERT_EQ(run(dir, "pdfinfo house.pdf"), 0);
+  const auto info = support::read_file(dir / "out.log");
+  EXPECT_TRUE(std::regex_search(info, std::regex(R"(\nPages: +1\n)"))) << info;
+  EXPECT_TRUE(std::regex_search(info, std::regex(R"(\nPage size: +595 x 842 pts \(A4\))"))) << info;
+  EXPECT_TRUE(std::regex_search(info, std::regex(R"((^|\n)Title: +HOUSE.PCI\n)"))) << info;
+  EXPECT_TRUE(std::regex_search(info, std::regex(R"(\nCreator: +TAVO v1.00b 10 Dec 1995\n)"))) << info;
+
+  ASSERT_EQ(run(dir, "mutool draw -q -r 300 -c gray -o page.pgm house.pdf"), 0) << support::read_file(dir / "out.log");
+  const Gray g = support::read_netpbm(support::read_file(dir / "page.pgm"));
+  // mutool rounds 595 x 842 points at 300 dpi up to whole pixels.
+  ASSERT_EQ(g.width, 2480);
+  ASSERT_EQ(g.height, 3509);
+  support::expect_same_ink(own_raster(), g);
+}
+
+// The pen groups in the order the pens first draw, each with one path a polyline.
+TEST(DrawingReaders, SvgIsWellFormedWithOneGroupAPen) {
+  REQUIRE_TOOL("xmllint");
+  support::TempDir dir;
+  const auto svg = make(core::OutputFormat::SVG);
+  support::write_file(dir / "house.svg", svg);
+  EXPECT_EQ(run(dir, "xmllint --noout house.svg"), 0) << support::read_file(dir / "out.log");
+  EXPECT_EQ(run(dir, "xmllint --xpath 'count(//*[local-name()=\"g\"][@id=\"pen-1\"]/*[local-name()=\"path\"])' "
+                     "house.svg"), 0);
+  EXPECT_EQ(support::read_file(dir / "out.log"), "2\n");
+  EXPECT_EQ(run(dir, "xmllint --xpath 'count(//*[local-name()=\"g\"][@id=\"pen-2\"]/*[local-name()=\"path\"])' "
+                     "house.svg"), 0);
+  EXPECT_EQ(support::read_file(dir / "out.log"), "1\n");
+  EXPECT_EQ(run(dir, "xmllint --xpath 'count(//*[local-name()=\"g\"])' house.svg"), 0);
+  EXPECT_EQ(support::read_file(dir / "out.log"), "2\n");
+  EXPECT_NE(svg.find(R"(width="209.9mm" height="297.04mm" viewBox="0 0 20990 29704")"), std::string::npos) << svg;
+}
+
+TEST(DrawingReaders, RsvgRendersTheSvgAsTheRaster) {
+  REQUIRE_TOOL("rsvg-convert");
+  REQUIRE_PIL();
+  support::TempDir dir;
+  support::write_file(dir / "house.svg", make(core::OutputFormat::SVG));
+  ASSERT_EQ(run(dir, "rsvg-convert -d 300 -p 300 -b white -o house.png house.svg"), 0)
+      << support::read_file(dir / "out.log");
+  const Gray g = png_picture(dir, "house.png");
+  ASSERT_EQ(g.width, 2480);  // 209.9 mm at 300 dpi, rounded up
+  support::expect_same_ink(own_raster(), g);
+}
+
+// Chromium shows the SVG at 96 CSS pixels an inch; a device scale of 300 / 96 gives 300 dpi.
+TEST(DrawingReaders, ChromiumShowsTheSvgAsTheRaster) {
+  REQUIRE_TOOL("chromium");
+  REQUIRE_PIL();
+  support::TempDir dir;
+  support::write_file(dir / "house.svg", make(core::OutputFormat::SVG));
+  const int status = run(dir, "timeout 120 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars "
+                              "--user-data-dir=profile --force-device-scale-factor=3.125 --window-size=794,1123 "
+                              "--screenshot=shot.png file://" + (dir / "house.svg").string());
+  ASSERT_EQ(status, 0) << support::read_file(dir / "out.log");
+  const Gray g = png_picture(dir, "shot.png");
+  ASSERT_GE(g.width, 2479);
+  support::expect_same_ink(own_raster(), g);
+}
+
+TEST(DrawingReaders, PngIsAntiAliasedAtTheResolutionAndInkedAsTheRaster) {
+  REQUIRE_TOOL("pngcheck");
+  REQUIRE_PIL();
+  support::TempDir dir;
+  support::write_file(dir / "house.png", make(core::OutputFormat::PNG));
+  EXPECT_EQ(run(dir, "pngcheck house.png"), 0) << support::read_file(dir / "out.log");
+  const Gray g = png_picture(dir, "house.png");
+  // 595 x 842 points at 300 dpi.
+  ASSERT_EQ(g.width, 2479);
+  ASSERT_EQ(g.height, 3508);
+  EXPECT_GT(g.greys, g.inked() / 4) << "edges are anti-aliased";
+  support::expect_same_ink(own_raster(), g);
+}
+
+TEST(DrawingReaders, PngWithTwoResolutions) {
+  REQUIRE_PIL();
+  PageRun w(core::OutputFormat::PNG);
+  w.ctx.options.resolutionX = 150;
+  w.ctx.options.resolutionY = 75;
+  w.extents(0, 0, 11000, 6000).records(support::two_pen_house());
+  ASSERT_EQ(w.extract(), std::nullopt);
+  support::TempDir dir;
+  support::write_file(dir / "house.png", w.output());
+  const Gray g = png_picture(dir, "house.png");
+  EXPECT_EQ(g.width, 1240);
+  EXPECT_EQ(g.height, 877);
+}
+
+}  // namespace
