@@ -10,42 +10,26 @@ namespace page_out {
 
 namespace {
 
-// Polylines of one pen are gathered into one path and stroked together, so that where they
-// cross no edge is blended twice; the path is stroked early once it holds this many points.
-constexpr int kPathPoints = 20000;
-
 class CairoPolylines final : public PolylineSink {
  public:
   CairoPolylines(cairo_t* cr, const core::RunOptions& options) : cr_(cr), options_(options) {}
 
   void pen(std::int32_t outputPen) override {
     if (outputPen == pen_) return;
-    stroke();
     pen_ = outputPen;
     const Rgb c = pen_colour(outputPen);
     cairo_set_source_rgb(cr_, c.r, c.g, c.b);
     cairo_set_line_width(cr_, pen_width(options_, outputPen));
   }
-  void start(double x, double y) override {
-    if (points_ >= kPathPoints) stroke();
-    cairo_move_to(cr_, x, y);
-    ++points_;
-  }
-  void to(double x, double y) override {
-    cairo_line_to(cr_, x, y);
-    ++points_;
-  }
-  void end() override {}
-  void stroke() {
-    if (points_ > 0) cairo_stroke(cr_);
-    points_ = 0;
-  }
+  void start(double x, double y) override { cairo_move_to(cr_, x, y); }
+  void to(double x, double y) override { cairo_line_to(cr_, x, y); }
+  // One stroke a polyline: cairo strokes many small paths faster than one long one.
+  void end() override { cairo_stroke(cr_); }
 
  private:
   cairo_t* cr_;
   const core::RunOptions& options_;
   std::int32_t pen_ = -1;
-  int points_ = 0;
 };
 
 }  // namespace
@@ -66,7 +50,6 @@ void draw_page(vector_out::OutputContext& ctx, std::string_view routine, const P
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   CairoPolylines polylines(cr, ctx.options);
   walk_page(ctx, routine, page, geometry, polylines);
-  polylines.stroke();
   cairo_restore(cr);
   check_cairo(ctx, cairo_status(cr), routine);
 }

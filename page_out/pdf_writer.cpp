@@ -1,65 +1,190 @@
-// PDF: one vector page a page of the render pass, drawn by cairo's PDF surface, which
-// compresses the content streams. Title, creator and creation date go into the document
-// information; with SOURCE_DATE_EPOCH the file is the same byte for byte on every run.
-#include <cairo-pdf.h>
-
+// PDF: one vector page a page of the render pass, written directly: each page's content
+// stream is made as the records are read and deflated on the way out, so the drawing is never
+// held in memory. Coordinates are integers in 1/100 mm. Title, creator and creation date go
+// into the document information; with SOURCE_DATE_EPOCH the file is the same on every run.
+#include <cstdio>
 #include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "core/rounding.h"
 #include "core/run_options.h"
-#include "page_out/cairo_drawing.h"
+#include "page_out/deflate_stream.h"
+#include "page_out/drawing_page.h"
 #include "page_out/page_writers.h"
 #include "page_out/render_pass.h"
 #include "vector_out/byte_sink.h"
+#include "vector_out/number_text.h"
 
 namespace page_out {
 
 namespace {
 
 constexpr const char* kRoutine = "CCPDF";
+constexpr double kUnitsPerPoint = 100.0 / kPointsPerMillimetre;
+// Objects 1 to 3 are the catalogue, the page tree and the document information; each page has
+// its page object, its content stream and the stream's length after them.
+constexpr std::int32_t kFirstPageObject = 4;
 
-class PdfWriter final : public PageWriter {
+std::int32_t units(double points) { return core::nearest_steps(points * kUnitsPerPoint); }
+
+// A real with up to `decimals` decimals and no trailing zeros.
+std::string real(double v, int decimals = 4) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  std::string t(text);
+  while (t.back() == '0') t.pop_back();
+  if (t.back() == '.') t.pop_back();
+  return t;
+}
+
+// A PDF literal string of printable ASCII: parentheses and backslashes escaped, other bytes
+// in octal.
+std::string literal(std::string_view text) {
+  std::string out = "(";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '(' || c == ')' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte > 0x7E) {
+      char octal[8];
+      std::snprintf(octal, sizeof octal, "\\%03o", byte);
+      out += octal;
+    } else {
+      out += c;
+    }
+  }
+  return out + ")";
+}
+
+// The text of one content stream, made in a buffer that is deflated whenever it fills.
+class ContentStream final : public PolylineSink {
  public:
-  explicit PdfWriter(vector_out::OutputContext& ctx) : ctx_(ctx) {}
+  ContentStream(DeflateStream& deflate, const core::RunOptions& options) : deflate_(deflate), options_(options) {}
 
-  void begin() override {
-    surface_.reset(cairo_pdf_surface_create_for_stream(write_to_output, &ctx_.output, 595.0, 842.0));
-    check_cairo(ctx_, cairo_surface_status(surface_.get()), kRoutine);
-    cairo_pdf_surface_restrict_to_version(surface_.get(), CAIRO_PDF_VERSION_1_5);
-    const auto title = title_text(ctx_.options.inputFileName);
-    cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
-    cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATOR, "TAVO v1.00b 10 Dec 1995");
-    const auto when = document_time();
-    char date[32];
-    std::strftime(date, sizeof date, when.fixed ? "%Y-%m-%dT%H:%M:%SZ" : "%Y-%m-%dT%H:%M:%S", &when.calendar);
-    cairo_pdf_surface_set_metadata(surface_.get(), CAIRO_PDF_METADATA_CREATE_DATE, date);
-    cr_.reset(cairo_create(surface_.get()));
+  void text(std::string_view t) {
+    if (used_ + t.size() > sizeof buffer_) drain();
+    for (const char c : t) buffer_[used_++] = static_cast<std::uint8_t>(c);
   }
-
-  void page(const PageWindow& p) override {
-    const DrawingPage geometry = drawing_page(ctx_, p);
-    cairo_pdf_surface_set_size(surface_.get(), geometry.width, geometry.height);
-    draw_page(ctx_, kRoutine, p, geometry, cr_.get());
-    cairo_show_page(cr_.get());
-    end_of_output();
+  void pen(std::int32_t outputPen) override {
+    if (outputPen == pen_) return;
+    pen_ = outputPen;
+    const Rgb c = pen_colour(outputPen);
+    text(real(c.r) + " " + real(c.g) + " " + real(c.b) + " RG " +
+         real(pen_width(options_, outputPen) * kUnitsPerPoint) + " w\n");
   }
-
-  void finish() override {
-    cr_.reset();
-    cairo_surface_finish(surface_.get());
-    end_of_output();
-    check_cairo(ctx_, cairo_surface_status(surface_.get()), kRoutine);
-    vector_out::ByteSink(ctx_.output, ctx_.console, kRoutine).close();
+  void start(double x, double y) override { point(x, y, 'm'); }
+  void to(double x, double y) override { point(x, y, 'l'); }
+  void end() override { text("S\n"); }
+  std::uint64_t finish() {
+    drain();
+    return deflate_.finish();
   }
 
  private:
-  // A write that failed inside cairo is reported here, in the name of this writer.
-  void end_of_output() {
-    if (!ctx_.output.ok()) vector_out::ByteSink(ctx_.output, ctx_.console, kRoutine).flush();
+  void point(double x, double y, char op) {
+    if (used_ + 2 * vector_out::kDecimalRoom + 4 > sizeof buffer_) drain();
+    used_ += vector_out::put_decimal(units(x), buffer_ + used_);
+    buffer_[used_++] = ' ';
+    used_ += vector_out::put_decimal(units(y), buffer_ + used_);
+    buffer_[used_++] = ' ';
+    buffer_[used_++] = static_cast<std::uint8_t>(op);
+    buffer_[used_++] = '\n';
+  }
+  void drain() {
+    deflate_.write(std::span<const std::uint8_t>(buffer_, used_));
+    used_ = 0;
   }
 
-  vector_out::OutputContext& ctx_;
-  CairoSurface surface_;
-  Cairo cr_;
+  DeflateStream& deflate_;
+  const core::RunOptions& options_;
+  std::int32_t pen_ = -1;
+  std::uint8_t buffer_[64 * 1024];
+  std::size_t used_ = 0;
+};
+
+class PdfWriter final : public FilePageWriter {
+ public:
+  explicit PdfWriter(vector_out::OutputContext& ctx)
+      : FilePageWriter(ctx), sink_(ctx.output, ctx.console, kRoutine),
+        deflate_([this](std::span<const std::uint8_t> bytes) { write(bytes); }) {}
+
+  void page(const PageWindow& p) override {
+    const DrawingPage g = drawing_page(ctx_, p);
+    const std::int32_t object = kFirstPageObject + 3 * pages_;
+    ++pages_;
+    begin_object(object);
+    text("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + real(g.width) + " " + real(g.height) +
+         "] /Resources << >> /Contents " + std::to_string(object + 1) + " 0 R >>\nendobj\n");
+    begin_object(object + 1);
+    text("<< /Length " + std::to_string(object + 2) + " 0 R /Filter /FlateDecode >>\nstream\n");
+    ContentStream content(deflate_, ctx_.options);
+    // Units of 1/100 mm; round caps and joins.
+    const auto scale = real(1.0 / kUnitsPerPoint, 10);
+    content.text(scale + " 0 0 " + scale + " 0 0 cm 1 J 1 j\n");
+    walk_page(ctx_, kRoutine, p, g, content);
+    const auto length = content.finish();
+    text("\nendstream\nendobj\n");
+    begin_object(object + 2);
+    text(std::to_string(length) + "\nendobj\n");
+    sink_.flush();
+  }
+
+ private:
+  bool has_header() const override { return true; }
+
+  void header(vector_out::ByteSink&) override {
+    // The second line marks the file as binary for programs that guess.
+    text("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    begin_object(1);
+    text("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
+    const auto when = document_time();
+    char date[32];
+    std::strftime(date, sizeof date, when.fixed ? "D:%Y%m%d%H%M%SZ" : "D:%Y%m%d%H%M%S", &when.calendar);
+    begin_object(3);
+    text("<< /Title " + literal(title_text(ctx_.options.inputFileName)) +
+         " /Creator (TAVO v1.00b 10 Dec 1995) /CreationDate (" + date + ") >>\nendobj\n");
+  }
+
+  void trailer(vector_out::ByteSink&) override {
+    begin_object(2);
+    text("<< /Type /Pages /Count " + std::to_string(pages_) + " /Kids [");
+    for (std::int32_t k = 0; k < pages_; ++k) text((k ? " " : "") + std::to_string(kFirstPageObject + 3 * k) + " 0 R");
+    text("] >>\nendobj\n");
+    const auto xref = written_;
+    const auto objects = static_cast<std::int32_t>(offsets_.size());
+    text("xref\n0 " + std::to_string(objects + 1) + "\n0000000000 65535 f \n");
+    for (const auto offset : offsets_) {
+      char entry[24];
+      std::snprintf(entry, sizeof entry, "%010llu 00000 n \n", static_cast<unsigned long long>(offset));
+      text(entry);
+    }
+    text("trailer\n<< /Size " + std::to_string(objects + 1) + " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n");
+  }
+
+  void begin_object(std::int32_t number) {
+    const auto index = static_cast<std::size_t>(number - 1);
+    if (offsets_.size() <= index) offsets_.resize(index + 1, 0);
+    offsets_[index] = written_;
+    text(std::to_string(number) + " 0 obj\n");
+  }
+  void text(std::string_view t) {
+    sink_.write(t);
+    written_ += t.size();
+  }
+  void write(std::span<const std::uint8_t> bytes) {
+    sink_.write(bytes);
+    written_ += bytes.size();
+  }
+
+  vector_out::ByteSink sink_;
+  DeflateStream deflate_;
+  std::vector<std::uint64_t> offsets_;  // of objects 1, 2, ...
+  std::uint64_t written_ = 0;
+  std::int32_t pages_ = 0;
 };
 
 }  // namespace
