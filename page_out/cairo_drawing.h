@@ -1,4 +1,4 @@
-// The one drawing routine of the cairo surfaces (PDF pages and PNG rasters): a page's
+// The drawing routine of the cairo image surface (PNG pictures): a page's
 // polylines stroked in the pen colours and widths with round caps and joins, and the small
 // owners of cairo's objects.
 #pragma once
@@ -32,7 +32,7 @@ using Cairo = std::unique_ptr<cairo_t, CairoFree>;
 cairo_status_t write_to_output(void* closure, const unsigned char* data, unsigned int length);
 
 // Strokes the page's polylines on `cr`, whose user space is taken to be the page in points
-// with y downwards from the top left corner (the user space of a PDF page).
+// with y downwards from the top left corner.
 void draw_page(vector_out::OutputContext& ctx, std::string_view routine, const PageWindow& page,
                const DrawingPage& geometry, cairo_t* cr);
 

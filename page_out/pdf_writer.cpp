@@ -105,10 +105,10 @@ class ContentStream final : public PolylineSink {
   std::size_t used_ = 0;
 };
 
-class PdfWriter final : public FilePageWriter {
+class PdfWriter final : public PageWriter {
  public:
   explicit PdfWriter(vector_out::OutputContext& ctx)
-      : FilePageWriter(ctx), sink_(ctx.output, ctx.console, kRoutine),
+      : ctx_(ctx), sink_(ctx.output, ctx.console, kRoutine),
         deflate_([this](std::span<const std::uint8_t> bytes) { write(bytes); }) {}
 
   void page(const PageWindow& p) override {
@@ -132,10 +132,18 @@ class PdfWriter final : public FilePageWriter {
     sink_.flush();
   }
 
- private:
-  bool has_header() const override { return true; }
+  // Header and trailer are written, and the output closed, in the name of this writer.
+  void begin() override {
+    header();
+    sink_.flush();
+  }
+  void finish() override {
+    trailer();
+    sink_.close();
+  }
 
-  void header(vector_out::ByteSink&) override {
+ private:
+  void header() {
     // The second line marks the file as binary for programs that guess.
     text("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
     begin_object(1);
@@ -148,7 +156,7 @@ class PdfWriter final : public FilePageWriter {
          " /Creator (TAVO v1.00b 10 Dec 1995) /CreationDate (" + date + ") >>\nendobj\n");
   }
 
-  void trailer(vector_out::ByteSink&) override {
+  void trailer() {
     begin_object(2);
     text("<< /Type /Pages /Count " + std::to_string(pages_) + " /Kids [");
     for (std::int32_t k = 0; k < pages_; ++k) text((k ? " " : "") + std::to_string(kFirstPageObject + 3 * k) + " 0 R");
@@ -180,6 +188,7 @@ class PdfWriter final : public FilePageWriter {
     written_ += bytes.size();
   }
 
+  vector_out::OutputContext& ctx_;
   vector_out::ByteSink sink_;
   DeflateStream deflate_;
   std::vector<std::uint64_t> offsets_;  // of objects 1, 2, ...
