@@ -32,7 +32,7 @@ support::PciFile make_line_plot() {
 }
 
 // A4 is 210 x 297 mm: 16,800 x 23,760 steps at 2032 steps per inch; keep a margin.
-support::PciFile make_raster_plot() {
+support::PciFile make_raster_plot(int vectors = 1'000'000) {
   std::mt19937 random(1995);
   std::uniform_int_distribution<int> step(-300, 300);
   std::uniform_int_distribution<int> chance(0, 99);
@@ -40,8 +40,9 @@ support::PciFile make_raster_plot() {
   support::Message head;
   s.command(head.search_address(1));
   long long x = 8000, y = 11000;
-  for (int i = 0; i < 1'000'000; ++i) {
-    if (i % 250'000 == 0) s.pen(1 + i / 250'000);
+  const int perPen = std::max(1, vectors / 4);
+  for (int i = 0; i < vectors; ++i) {
+    if (i % perPen == 0) s.pen(1 + i / perPen);
     x = std::clamp<long long>(x + step(random), 0, 16000);
     y = std::clamp<long long>(y + step(random), 0, 23000);
     if (chance(random) < 5) {
@@ -77,9 +78,9 @@ const std::filesystem::path& raster_plot() {
   return path;
 }
 
-void write_raster_plot(const std::filesystem::path& dir) {
-  const auto plot = make_raster_plot();
-  support::write_file(dir / "raster.pci", plot.bytes());
+void write_raster_plot(const std::filesystem::path& dir, int vectors, const std::string& name) {
+  const auto plot = make_raster_plot(vectors);
+  support::write_file(dir / name, plot.bytes());
   support::write_file(dir / "TAVO.CFG", support::config_text(plot.framing(), "benchmark plots"));
 }
 
