@@ -1,6 +1,7 @@
-// The drawing routine of the cairo image surface (PNG pictures): a page's
-// polylines stroked in the pen colours and widths with round caps and joins, and the small
-// owners of cairo's objects.
+// The drawing routine of the PNG pictures: a page's polylines stroked by cairo in the pen
+// colours and widths with round caps and joins, anti-aliased, on a white picture; and the
+// small owners of cairo's objects. Anti-aliased stroking is the slow part, so the picture is
+// cut into bands of rows that threads draw at once, each from the same polylines.
 #pragma once
 
 #include <cairo.h>
@@ -11,10 +12,6 @@
 #include "page_out/drawing_page.h"
 #include "page_out/page_window.h"
 #include "vector_out/output_context.h"
-
-namespace platform {
-class OutputFile;
-}
 
 namespace page_out {
 
@@ -31,10 +28,10 @@ using Cairo = std::unique_ptr<cairo_t, CairoFree>;
 // file and returned to cairo as a write error, never thrown through it.
 cairo_status_t write_to_output(void* closure, const unsigned char* data, unsigned int length);
 
-// Strokes the page's polylines on `cr`, whose user space is taken to be the page in points
-// with y downwards from the top left corner.
-void draw_page(vector_out::OutputContext& ctx, std::string_view routine, const PageWindow& page,
-               const DrawingPage& geometry, cairo_t* cr);
+// Draws the page on `image` (an RGB24 image surface of the whole page), which is painted white
+// first; the page's points are scaled to the picture's pixels.
+void draw_picture(vector_out::OutputContext& ctx, std::string_view routine, const PageWindow& page,
+                  const DrawingPage& geometry, cairo_surface_t* image);
 
 // Ends the run with a clear message when cairo reports a fault that is not a write error.
 void check_cairo(vector_out::OutputContext& ctx, cairo_status_t status, std::string_view routine);

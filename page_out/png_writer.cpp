@@ -35,12 +35,7 @@ class PngWriter final : public FilePageWriter {
     }
     CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(columns), static_cast<int>(rows)));
     check_cairo(ctx_, cairo_surface_status(surface.get()), kRoutine);
-    Cairo cr(cairo_create(surface.get()));
-    cairo_set_source_rgb(cr.get(), 1.0, 1.0, 1.0);
-    cairo_paint(cr.get());
-    cairo_scale(cr.get(), static_cast<double>(columns) / geometry.width, static_cast<double>(rows) / geometry.height);
-    draw_page(ctx_, kRoutine, p, geometry, cr.get());
-    cairo_surface_flush(surface.get());
+    draw_picture(ctx_, kRoutine, p, geometry, surface.get());
     const auto status = cairo_surface_write_to_png_stream(surface.get(), write_to_output, &file.output());
     check_cairo(ctx_, status, kRoutine);
     file.complete();
