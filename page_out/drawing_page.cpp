@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/console.h"
+#include "core/rounding.h"
 #include "core/run_options.h"
 #include "page_out/page_writers.h"
 #include "state/vector_record.h"
@@ -23,6 +24,18 @@ constexpr double kDefaultWidth = 0.25 * kPointsPerMillimetre;
 std::int32_t colour_index(std::int32_t outputPen) { return outputPen < 0 ? 0 : (outputPen > 8 ? 8 : outputPen); }
 
 }  // namespace
+
+std::int32_t hundredths(double points) { return core::nearest_steps(points * kUnitsPerPoint); }
+
+std::string short_real(double v, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  std::string t(text);
+  if (t.find('.') == std::string::npos) return t;
+  while (t.back() == '0') t.pop_back();
+  if (t.back() == '.') t.pop_back();
+  return t;
+}
 
 bool fit_paper(const core::RunOptions& options) { return paper_is(options, "FIT"); }
 

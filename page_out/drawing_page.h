@@ -35,6 +35,12 @@ struct DrawingPage {
   double y(std::int32_t stepY) const { return bottom + static_cast<double>(static_cast<std::int64_t>(stepY) - ymin) * sy; }
 };
 
+// The unit of the PDF and SVG coordinates: 1/100 mm, integers, as fine as a pen plotter's steps.
+inline constexpr double kUnitsPerPoint = 100.0 / kPointsPerMillimetre;
+std::int32_t hundredths(double points);
+// A real with up to `decimals` decimals and no trailing zeros: "210", "148.5", "0.0283464567".
+std::string short_real(double v, int decimals);
+
 // Whether the page is the drawing's own size (/PAPER=FIT).
 bool fit_paper(const core::RunOptions& options);
 

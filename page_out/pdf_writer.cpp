@@ -22,22 +22,9 @@ namespace page_out {
 namespace {
 
 constexpr const char* kRoutine = "CCPDF";
-constexpr double kUnitsPerPoint = 100.0 / kPointsPerMillimetre;
 // Objects 1 to 3 are the catalogue, the page tree and the document information; each page has
 // its page object, its content stream and the stream's length after them.
 constexpr std::int32_t kFirstPageObject = 4;
-
-std::int32_t units(double points) { return core::nearest_steps(points * kUnitsPerPoint); }
-
-// A real with up to `decimals` decimals and no trailing zeros.
-std::string real(double v, int decimals = 4) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.*f", decimals, v);
-  std::string t(text);
-  while (t.back() == '0') t.pop_back();
-  if (t.back() == '.') t.pop_back();
-  return t;
-}
 
 // A PDF literal string of printable ASCII: parentheses and backslashes escaped, other bytes
 // in octal.
@@ -72,8 +59,8 @@ class ContentStream final : public PolylineSink {
     if (outputPen == pen_) return;
     pen_ = outputPen;
     const Rgb c = pen_colour(outputPen);
-    text(real(c.r) + " " + real(c.g) + " " + real(c.b) + " RG " +
-         real(pen_width(options_, outputPen) * kUnitsPerPoint) + " w\n");
+    text(short_real(c.r, 4) + " " + short_real(c.g, 4) + " " + short_real(c.b, 4) + " RG " +
+         short_real(pen_width(options_, outputPen) * kUnitsPerPoint, 4) + " w\n");
   }
   void start(double x, double y) override { point(x, y, 'm'); }
   void to(double x, double y) override { point(x, y, 'l'); }
@@ -86,9 +73,9 @@ class ContentStream final : public PolylineSink {
  private:
   void point(double x, double y, char op) {
     if (used_ + 2 * vector_out::kDecimalRoom + 4 > sizeof buffer_) drain();
-    used_ += vector_out::put_decimal(units(x), buffer_ + used_);
+    used_ += vector_out::put_decimal(hundredths(x), buffer_ + used_);
     buffer_[used_++] = ' ';
-    used_ += vector_out::put_decimal(units(y), buffer_ + used_);
+    used_ += vector_out::put_decimal(hundredths(y), buffer_ + used_);
     buffer_[used_++] = ' ';
     buffer_[used_++] = static_cast<std::uint8_t>(op);
     buffer_[used_++] = '\n';
@@ -116,13 +103,13 @@ class PdfWriter final : public PageWriter {
     const std::int32_t object = kFirstPageObject + 3 * pages_;
     ++pages_;
     begin_object(object);
-    text("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + real(g.width) + " " + real(g.height) +
+    text("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + short_real(g.width, 4) + " " + short_real(g.height, 4) +
          "] /Resources << >> /Contents " + std::to_string(object + 1) + " 0 R >>\nendobj\n");
     begin_object(object + 1);
     text("<< /Length " + std::to_string(object + 2) + " 0 R /Filter /FlateDecode >>\nstream\n");
     ContentStream content(deflate_, ctx_.options);
     // Units of 1/100 mm; round caps and joins.
-    const auto scale = real(1.0 / kUnitsPerPoint, 10);
+    const auto scale = short_real(1.0 / kUnitsPerPoint, 10);
     content.text(scale + " 0 0 " + scale + " 0 0 cm 1 J 1 j\n");
     walk_page(ctx_, kRoutine, p, g, content);
     const auto length = content.finish();

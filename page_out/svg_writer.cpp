@@ -22,20 +22,7 @@ namespace page_out {
 namespace {
 
 constexpr const char* kRoutine = "CCSVG";
-constexpr double kUnitsPerPoint = 100.0 / kPointsPerMillimetre;
 constexpr std::size_t kPens = 10;
-
-std::int32_t units(double points) { return core::nearest_steps(points * kUnitsPerPoint); }
-
-// Millimetres from hundredths: "210", "148.5", "297.02".
-std::string millimetres(std::int32_t hundredths) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(hundredths) / 100.0);
-  std::string t(text);
-  while (t.back() == '0') t.pop_back();
-  if (t.back() == '.') t.pop_back();
-  return t + "mm";
-}
 
 // The title as XML character data: printable ASCII only, markup characters escaped.
 std::string xml_text(std::string_view text) {
@@ -79,15 +66,15 @@ class PenPaths final : public PolylineSink {
   void pen(std::int32_t outputPen) override { mine_ = static_cast<std::int32_t>(static_cast<std::size_t>(outputPen) % kPens) == pen_; }
   void start(double x, double y) override {
     if (!mine_) return;
-    x_ = units(x);
-    y_ = height_ - units(y);
+    x_ = hundredths(x);
+    y_ = height_ - hundredths(y);
     sink_.write("<path d=\"").coordinates("M", x_, y_);
     sink_.put('l');
     first_ = true;
   }
   void to(double x, double y) override {
     if (!mine_) return;
-    const std::int32_t nx = units(x), ny = height_ - units(y);
+    const std::int32_t nx = hundredths(x), ny = height_ - hundredths(y);
     number(static_cast<std::int32_t>(static_cast<std::int64_t>(nx) - x_));
     number(static_cast<std::int32_t>(static_cast<std::int64_t>(ny) - y_));
     x_ = nx;
@@ -123,13 +110,13 @@ class SvgWriter final : public FilePageWriter {
     walk_page(ctx_, kRoutine, p, geometry, pens);
 
     vector_out::ByteSink sink(file.output(), ctx_.console, kRoutine);
-    const std::int32_t width = units(geometry.width), height = units(geometry.height);
+    const std::int32_t width = hundredths(geometry.width), height = hundredths(geometry.height);
     sink.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<svg xmlns=\"http://www.w3.org/2000/svg\" "
                "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" width=\"")
-        .write(millimetres(width))
+        .write(short_real(width / 100.0, 2) + "mm")
         .write("\" height=\"")
-        .write(millimetres(height))
+        .write(short_real(height / 100.0, 2) + "mm")
         .write("\" viewBox=\"0 0 ")
         .decimal(width)
         .put(' ')
@@ -145,7 +132,7 @@ class SvgWriter final : public FilePageWriter {
           .write("\" stroke=\"")
           .write(pen_colour_text(pen))
           .write("\" stroke-width=\"")
-          .decimal(units(pen_width(ctx_.options, pen)))
+          .decimal(hundredths(pen_width(ctx_.options, pen)))
           .write("\">\n");
       PenPaths paths(sink, pen, height);
       walk_page(ctx_, kRoutine, p, geometry, paths);
