@@ -32,7 +32,7 @@ TEST(ExternalTools, VerdictFollowsPathAndCi) {
   std::filesystem::create_directories(dir / "bin" / "xdotool");  // a folder, not a program
   make_program(dir / "bin" / "gs", true);
   make_program(dir / "bin" / "hp2xx", false);  // not executable
-  make_program(dir / "bin" / "qpdf", true);
+  make_program(dir / "bin" / "pdftk", true);
   make_program(dir / "more" / "Xvfb", true);
   const std::string bin = (dir / "bin").string();
   const std::string empty = (dir / "empty").string();
@@ -56,7 +56,7 @@ TEST(ExternalTools, VerdictFollowsPathAndCi) {
       {"xdotool", nullptr, bin, Verdict::Skip, "xdotool is not installed (Debian package xdotool)"},
       {"Xvfb", "true", both, Verdict::Run, ""},
       {"Xvfb", "true", bin, Verdict::Fail, "Xvfb is not installed (Debian package xvfb); under CI=true the test fails"},
-      {"qpdf", nullptr, bin, Verdict::Fail, "qpdf is not in kExternalTools (tests/support/external_tools.h)"},
+      {"pdftk", nullptr, bin, Verdict::Fail, "pdftk is not in kExternalTools (tests/support/external_tools.h)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " CI=" + (c.ci == nullptr ? "(unset)" : c.ci) + " PATH=" + c.path);
