@@ -149,6 +149,24 @@ TEST(DrawingFormats, SeveralPlotsArePagesAndMergeIsOne) {
   EXPECT_EQ(std::system(("pdfinfo '" + (dir / "m.pdf").string() + "' | grep -q '^Pages: *1$'").c_str()), 0);
 }
 
+// PostScript pages at /PAPER=FIT each set their own page size: 35.4 and 60.8 mm square.
+TEST(DrawingFormats, FitPostScriptPagesHaveTheirOwnSizes) {
+  REQUIRE_TOOL("gs");
+  support::TempDir dir;
+  write_two_plots(dir);
+  const auto r = support::run_tavo(dir.path(), {"two.pci", "/FMT=PS", "/PAPER=FIT", "/FILE=two.ps"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string command = "cd '" + dir.path().string() +
+                              "' && gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pbmraw -r72 -sOutputFile=p%d.pbm two.ps";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  for (const auto& [file, side] : {std::pair{"p1.pbm", "101 101"}, std::pair{"p2.pbm", "173 173"}}) {
+    // The header is "P4", a comment line, then width and height.
+    EXPECT_TRUE(std::regex_search(support::read_file(dir / file), std::regex(std::string("^P4\n(#[^\n]*\n)?") + side + "\n")))
+        << file;
+  }
+  EXPECT_FALSE(fs::exists(dir / "p3.pbm"));
+}
+
 TEST(DrawingFormats, ResolutionOutOfRangeIsRefused) {
   HouseDir h;
   auto r = h.run({"house.pci", "/FMT=PNG", "/DPI=9"});
