@@ -50,7 +50,7 @@ DocumentTime document_time() {
   long long seconds = 0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
   const bool fixed = !digits.empty() && ec == std::errc() && end == digits.data() + digits.size() && seconds >= 0;
-  const std::time_t when = fixed ? static_cast<std::time_t>(seconds) : std::time(nullptr);
+  const auto when = static_cast<std::time_t>(seconds);
   if (fixed && gmtime_r(&when, &t.calendar) != nullptr) {
     t.fixed = true;
   } else {
