@@ -1,14 +1,29 @@
 #include "page_out/page_files.h"
 
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
 
 #include "core/console.h"
 #include "core/fatal_stop.h"
 #include "core/run_options.h"
 #include "page_out/drawing_page.h"
+#include "platform/pending_name.h"
 #include "vector_out/byte_sink.h"
 
 namespace page_out {
+
+namespace {
+
+// "Open error output file NAME", the reason on its own line, then the stop.
+[[noreturn]] void open_error(core::Console& console, const std::string& name, int error, bool mayExist,
+                             std::string_view routine) {
+  console.new_line("Open error output file ");
+  console.append_untrusted(name);
+  console.new_line(mayExist && error == EEXIST ? "File may already exist, use /OPEN to overwrite" : std::strerror(error));
+  core::stop(routine);
+}
+
+}  // namespace
 
 PageFile::PageFile(vector_out::OutputContext& ctx, std::string_view label, std::int32_t number,
                    std::string_view routine)
@@ -17,33 +32,24 @@ PageFile::PageFile(vector_out::OutputContext& ctx, std::string_view label, std::
   // Page 1 is the run's output; a device takes every page, one after the other.
   if (number <= 1 || platform::device_path(o.outputFileName)) return;
   own_ = true;
-  const auto name = page_file_name(o.outputFileName, number);
-  path_ = page_file_name(o.outputFilePath, number);
-  ctx.console.new_line(std::string(label) + name);
-  const bool opened = o.overwriteOutput ? file_.open_truncate(path_) : file_.create_new(path_);
-  if (!opened) {
-    own_ = false;
-    ctx.console.new_line("Open error output file " + name);
-    if (!o.overwriteOutput) ctx.console.new_line("File may already exist, use /OPEN to overwrite");
-    core::stop(routine);
-  }
-}
-
-PageFile::~PageFile() {
-  if (!own_ || complete_) return;
-  file_.close();
-  std::error_code ec;
-  std::filesystem::remove(path_, ec);
+  name_ = page_file_name(o.outputFileName, number);
+  const auto path = page_file_name(o.outputFilePath, number);
+  ctx.console.new_line(std::string(label));
+  ctx.console.append_untrusted(name_);
+  // A regular file takes its name only when it is whole, as the run's output does.
+  const bool opened = platform::is_device_path(path)
+                          ? (o.overwriteOutput ? file_.open_truncate(path) : file_.create_new(path))
+                          : file_.open_pending(path, o.overwriteOutput);
+  if (!opened) open_error(ctx.console, name_, file_.open_error(), !o.overwriteOutput, routine);
 }
 
 void PageFile::complete() {
   vector_out::ByteSink sink(output(), ctx_.console, routine_);
-  if (own_) {
-    sink.close();
-  } else {
-    sink.flush();
-  }
-  complete_ = true;
+  sink.flush();
+  if (!own_) return;
+  const int error = file_.commit();
+  if (error == EIO) core::fail(ctx_.console, "Write error output file", routine_);
+  if (error != 0) open_error(ctx_.console, name_, error, !ctx_.options.overwriteOutput, routine_);
 }
 
 }  // namespace page_out

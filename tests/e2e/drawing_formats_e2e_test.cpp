@@ -167,6 +167,22 @@ TEST(DrawingFormats, FitPostScriptPagesHaveTheirOwnSizes) {
   EXPECT_FALSE(fs::exists(dir / "p3.pbm"));
 }
 
+// The second page is too wide at 10000 dpi (23937 pixels) where the first is not (13937): the
+// run stops at page 2 and leaves neither page behind.
+TEST(DrawingFormats, AStopAtAFurtherPageLeavesNoFile) {
+  support::TempDir dir;
+  write_two_plots(dir);
+  const auto r = support::run_tavo(dir.path(), {"two.pci", "/FMT=PNG", "/PAPER=FIT", "/DPI=10000x10"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.contains_line("PNG output file: TWO-2.PNG")) << r.out;
+  EXPECT_TRUE(r.contains_line("Page of 23937 x 24 pixels too large, at most 20000 on a side: lower /DPI=<dpi>")) << r.out;
+  EXPECT_TRUE(r.contains_line("STOP [CCPNG]")) << r.out;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    const auto name = entry.path().filename().string();
+    EXPECT_TRUE(name == "two.pci" || name == "TAVO.CFG") << name;
+  }
+}
+
 TEST(DrawingFormats, ResolutionOutOfRangeIsRefused) {
   HouseDir h;
   auto r = h.run({"house.pci", "/FMT=PNG", "/DPI=9"});
