@@ -1,4 +1,5 @@
 // tavo: converts one CalComp PCI plot file to a preview, a vector format or a page format.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -10,6 +11,8 @@
 #include "state/run_context.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit then makes the write fail, and the run ends with its write error.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   core::Console console(stdout, platform::stdout_is_terminal());
   int status = 0;

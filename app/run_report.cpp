@@ -42,6 +42,8 @@ void print_run_report(state::RunContext& ctx) {
   c.new_line(count_line(ctx.counters.bytesRead, " bytes read"));
   c.new_line(count_line(ctx.message.messageCount, " data messages read"));
   c.new_line(count_line(ctx.counters.plots, " plot(s) in program"));
+  // A file cut short, as an archive copy can be, is seen here.
+  if (ctx.counters.plotOpen) c.new_line("Plot file ends inside a plot, without END OF PLOT");
   if (o.listOnly) return;
   c.new_line(count_line(ctx.counters.vectors, " resulting vectors"));
   c.new_line();
@@ -54,7 +56,7 @@ void print_run_report(state::RunContext& ctx) {
   }
   const auto& raw = ctx.rawExtents;
   const auto& drawn = ctx.drawnExtents;
-  if (raw.xmax == drawn.xmax && raw.ymax == drawn.ymax) {
+  if (raw.xmin == drawn.xmin && raw.ymin == drawn.ymin && raw.xmax == drawn.xmax && raw.ymax == drawn.ymax) {
     extent_lines(ctx, "", "", raw);
   } else {
     extent_lines(ctx, "Code:  ", "       ", raw);

@@ -11,6 +11,7 @@
 #include "app/link_settings.h"
 #include "app/options.h"
 #include "app/output_formats.h"
+#include "app/record_limit_setting.h"
 #include "app/run_report.h"
 #include "core/fatal_stop.h"
 #include "decoder/input_pass.h"
@@ -180,7 +181,10 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args) {
   const auto guess = guess_link_settings(ctx);
   open_output(ctx);
   open_plot_file(ctx);
-  if (!ctx.options.listOnly) create_scratch_file(ctx);
+  if (!ctx.options.listOnly) {
+    create_scratch_file(ctx);
+    apply_record_limit(ctx);
+  }
   take_link_settings(ctx, guess);
   c.new_line();
   c.new_line("Input file: ");
@@ -188,7 +192,11 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args) {
   c.new_line();
 
   input::scan_plot_file(ctx);
-  if (!ctx.options.listOnly && !ctx.vectors.flush()) core::fail(c, "Write error temporary data file", "TAVO");
+  if (!ctx.options.listOnly && !ctx.vectors.flush()) {
+    // The routine that wrote the first record that did not reach the file.
+    const auto routine = ctx.vectors.failed_routine();
+    core::fail(c, "Write error temporary data file", routine.empty() ? std::string_view("TAVO") : routine);
+  }
 
   print_run_report(ctx);
   if (ctx.options.listOnly) return commit_output(ctx);

@@ -155,11 +155,11 @@ void SRCHAD(state::RunContext& ctx) {
   ctx.console.append(":" + integer_field(address, 6));
   if (address == last) return;
   if (!ctx.options.noInit) start_plot_state(ctx);
-  if (address != kPlotlessAddress1 && address != kPlotlessAddress2) {
-    ctx.counters.plots = static_cast<std::int32_t>(static_cast<std::uint32_t>(ctx.counters.plots) + 1u);
-  }
+  const bool plot = address != kPlotlessAddress1 && address != kPlotlessAddress2;
+  if (plot) ctx.counters.plots = static_cast<std::int32_t>(static_cast<std::uint32_t>(ctx.counters.plots) + 1u);
   write_marker(ctx, low16(pipeline::code::kAddressBase + address), "SRCHAD");
   ctx.counters.lastAddress = address;
+  ctx.counters.plotOpen = plot;
 }
 
 void SCALNG(state::RunContext& ctx) {
@@ -172,6 +172,7 @@ void SCALNG(state::RunContext& ctx) {
 void ENDOFP(state::RunContext& ctx) {
   listing_line(ctx, "END OF PLOT");
   write_marker(ctx, pipeline::code::kEndOfPlot, "ENDOFP");
+  ctx.counters.plotOpen = false;
 }
 
 }  // namespace input

@@ -10,6 +10,7 @@
 #include "core/console.h"
 #include "core/rounding.h"
 #include "core/run_options.h"
+#include "core/fatal_stop.h"
 #include "page_out/band.h"
 #include "page_out/page_writers.h"
 #include "page_out/pcl_compression.h"
@@ -18,6 +19,13 @@
 #include "vector_out/units.h"
 
 namespace page_out {
+namespace {
+
+// The longest roll drawn: far more than a plotter's roll, and a bound on the raster that a
+// few bytes of plot data spanning the coordinate range would otherwise ask for.
+constexpr double kMaxLengthInches = 50000.0 / 25.4;  // 50 m
+
+}  // namespace
 
 std::size_t CPRCRF(std::span<const std::uint8_t> line, std::span<std::uint8_t> out) {
   return pack_blocks(line, out, {.literalBase = 0x80, .repeatBase = 0, .repeatSign = 1});
@@ -47,6 +55,7 @@ void CCCCRF(vector_out::OutputContext& ctx, const PageWindow& page) {
     ctx.console.new_line("Maximum plot width exceeded for 44\" plotters");
     width = static_cast<std::int32_t>(c * static_cast<double>(43.8f));
   }
+  if (rows > o.resolutionX * kMaxLengthInches) core::fail(ctx.console, "Maximum plot length of 50 m exceeded", kRoutine);
   const auto g = band_geometry(rows, width, core::nearest_steps(static_cast<float>(width) * 0.125f + 1.0f) + 2);
   ctx.console.new_line("  0.0%");
 

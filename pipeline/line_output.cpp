@@ -25,6 +25,10 @@ constexpr double kPi = std::numbers::pi;
 constexpr std::int32_t kIndexCycle = 720720;
 constexpr std::int32_t kIndexLimit = 2'000'000'000;
 
+// More pieces than this for one segment make a line that no plotter draws as dashes and a
+// scratch file of gigabytes: such a segment is drawn solid.
+constexpr double kMaxPieces = 100000.0;
+
 void emit(state::RunContext& ctx, std::int32_t x, std::int32_t y, std::int16_t code) {
   write_record(ctx, VectorRecord{.x = x, .y = y, .code = code}, "VECTR2");
 }
@@ -130,6 +134,15 @@ void VECTR2(state::RunContext& ctx, std::int32_t mode, std::int32_t y2, std::int
     cycle += piece_length(dash.segments.at(static_cast<std::size_t>(j)), stretch);
   }
   if (stretch <= 0.0 || cycle <= 0) {
+    emit(ctx, x2, y2, code::kDraw);
+    dash.previousMode = segmentMode;
+    return;
+  }
+  if (std::ceil(length / static_cast<double>(cycle)) * dash.count > kMaxPieces) {
+    if (!dash.tooManyDashesReported) {
+      ctx.console.new_line("More than 100000 dashes in one line, drawn solid");
+      dash.tooManyDashesReported = true;
+    }
     emit(ctx, x2, y2, code::kDraw);
     dash.previousMode = segmentMode;
     return;

@@ -237,21 +237,17 @@ bool ScratchFile::create_anonymous() {
   return true;
 }
 
-bool ScratchFile::write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-  const std::uint8_t* data = bytes.data();
-  std::size_t size = bytes.size();
+std::size_t ScratchFile::write_some_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
   auto at = static_cast<off_t>(offset);
-  while (size > 0) {
-    const ssize_t n = ::pwrite(fd_, data, size, at);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
     at += n;
-    size -= static_cast<std::size_t>(n);
   }
-  return true;
+  return done;
 }
 
 std::size_t ScratchFile::read_at(std::uint64_t offset, std::span<std::uint8_t> bytes) const {

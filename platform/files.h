@@ -148,7 +148,9 @@ class ScratchFile {
   bool is_open() const { return fd_ >= 0; }
   // The errno of the last failed create.
   int create_error() const { return createError_; }
-  bool write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+  bool write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) { return write_some_at(offset, bytes) == bytes.size(); }
+  // Writes as much as the file takes; returns how many bytes were written before a failure.
+  std::size_t write_some_at(std::uint64_t offset, std::span<const std::uint8_t> bytes);
   // Reads up to bytes.size() bytes; returns how many were read (fewer at the end of the file,
   // 0 on an error).
   std::size_t read_at(std::uint64_t offset, std::span<std::uint8_t> bytes) const;

@@ -16,6 +16,7 @@ struct DashState {
   std::int32_t index = 1;
   double carry = 0.0;
   std::uint8_t previousMode = 3;
+  bool tooManyDashesReported = false;     // the warning of a line drawn solid, once a run
 };
 
 }  // namespace pipeline

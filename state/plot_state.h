@@ -24,6 +24,7 @@ struct RunCounters {
   std::int32_t records = 0;   // vector records written
   std::array<bool, 17> pensUsed{};  // indexed by pen 1 to 16
   std::int16_t lastAddress = 0;
+  bool plotOpen = false;      // a search address began a plot that no END OF PLOT has closed
 };
 
 }  // namespace input

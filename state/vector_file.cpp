@@ -8,6 +8,9 @@ namespace pipeline {
 bool VectorFile::create(const std::string& name) {
   writeBuffer_.clear();
   writeBuffer_.reserve(kBufferRecords * kRecordSize);
+  writers_.clear();
+  writers_.reserve(kBufferRecords);
+  failedRoutine_ = {};
   firstBuffered_ = 1;
   readFirst_ = readCount_ = 0;
   failed_ = false;
@@ -34,6 +37,7 @@ bool VectorFile::fold_into_digest() {
   d.records += count;
   firstBuffered_ += static_cast<std::int32_t>(count);
   writeBuffer_.clear();
+  writers_.clear();
   if (d.records > digestLimit_) {
     d.limitReached = true;
     failed_ = true;
@@ -42,7 +46,7 @@ bool VectorFile::fold_into_digest() {
   return true;
 }
 
-bool VectorFile::write(std::int32_t number, const VectorRecord& record) {
+bool VectorFile::write(std::int32_t number, const VectorRecord& record, std::string_view routine) {
   if (failed_ || !is_open()) return false;
   const auto buffered = static_cast<std::int32_t>(writeBuffer_.size() / kRecordSize);
   if (number != firstBuffered_ + buffered) {
@@ -53,6 +57,7 @@ bool VectorFile::write(std::int32_t number, const VectorRecord& record) {
   std::uint8_t bytes[kRecordSize];
   encode_record(record, bytes);
   writeBuffer_.insert(writeBuffer_.end(), bytes, bytes + kRecordSize);
+  writers_.push_back(routine);
   if (writeBuffer_.size() >= kBufferRecords * kRecordSize) return flush();
   return true;
 }
@@ -62,12 +67,16 @@ bool VectorFile::flush() {
   if (writeBuffer_.empty()) return true;
   if (digest_) return fold_into_digest();
   const auto offset = static_cast<std::uint64_t>(firstBuffered_ - 1) * kRecordSize;
-  if (!file_.write_at(offset, writeBuffer_)) {
+  const std::size_t written = file_.write_some_at(offset, writeBuffer_);
+  if (written < writeBuffer_.size()) {
     failed_ = true;
+    const std::size_t first = written / kRecordSize;
+    if (first < writers_.size()) failedRoutine_ = writers_[first];
     return false;
   }
   firstBuffered_ += static_cast<std::int32_t>(writeBuffer_.size() / kRecordSize);
   writeBuffer_.clear();
+  writers_.clear();
   readFirst_ = readCount_ = 0;
   return true;
 }
@@ -91,6 +100,7 @@ void VectorFile::close() {
   file_.close();
   digest_ = false;
   writeBuffer_.clear();
+  writers_.clear();
   readFirst_ = readCount_ = 0;
 }
 

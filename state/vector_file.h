@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
@@ -33,10 +34,18 @@ class VectorFile {
   };
   const Digest& digest() const { return digestSeen_; }
 
-  // Appends record `number` (count + 1). False when the write failed.
-  bool write(std::int32_t number, const VectorRecord& record);
+  // Appends record `number` (count + 1) on behalf of `routine` (a name of static storage).
+  // False when the write failed.
+  bool write(std::int32_t number, const VectorRecord& record, std::string_view routine = {});
   // Writes what is buffered; false on failure.
   bool flush();
+  // After a failed write: the routine that wrote the first record that did not reach the
+  // file (empty when not known).
+  std::string_view failed_routine() const { return failedRoutine_; }
+
+  // A fixed limit on the number of records, 0 for the default that grows with the input.
+  void set_record_limit(std::int64_t limit) { recordLimit_ = limit; }
+  std::int64_t record_limit() const { return recordLimit_; }
   // Reads record `number` (1-based). False when it cannot be read. Records held in the read
   // buffer are decoded in place: readers go through every record once per pass or band.
   bool read(std::int32_t number, VectorRecord& record) {
@@ -55,6 +64,9 @@ class VectorFile {
   static constexpr std::size_t kBufferRecords = 8192;
   platform::ScratchFile file_;
   std::vector<std::uint8_t> writeBuffer_;
+  std::vector<std::string_view> writers_;  // the routine of every buffered record
+  std::string_view failedRoutine_;
+  std::int64_t recordLimit_ = 0;
   std::int32_t firstBuffered_ = 1;  // record number of the first buffered record
   std::vector<std::uint8_t> readBuffer_;
   std::int32_t readFirst_ = 0;      // record number of readBuffer_[0], 0 = empty

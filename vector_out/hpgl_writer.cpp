@@ -9,7 +9,9 @@
 #include "core/run_options.h"
 #include "pipeline/clip.h"
 #include "state/transform_settings.h"
+#include "core/fatal_stop.h"
 #include "vector_out/byte_sink.h"
+#include "vector_out/frame_sorter.h"
 #include "vector_out/number_text.h"
 #include "vector_out/record_reader.h"
 #include "vector_out/units.h"
@@ -21,6 +23,9 @@ namespace {
 constexpr std::string_view kRoutine = "CCHPGL";
 constexpr std::int32_t kFrameLength = 47568;  // plotter units along one roll frame
 constexpr std::int32_t kAnyHeight = 2147483647;
+// About 119 m of roll: longer than any plotter's roll, and a bound on the work of a drawing
+// whose few records span the whole coordinate range.
+constexpr std::int32_t kMaxFrames = 100;
 
 struct Paper {
   std::string_view label;
@@ -68,6 +73,7 @@ class HpglWriter {
       ctx_.console.new_line("36in. long axis," + std::string(I10STR(frames_)) + " frames");
     }
     if (h > 32360) ctx_.console.new_line("Plot will be clipped in Y");
+    if (frames_ > kMaxFrames) core::fail(ctx_.console, "Plot longer than 100 frames", kRoutine);
     p1x_ = paper.p1x;
     p1y_ = paper.p1y;
 
@@ -82,10 +88,7 @@ class HpglWriter {
     if (found) {
       single_pass();
     } else {
-      for (std::int32_t k = 1; k <= frames_; ++k) {
-        frame(w, k);
-        if (k < frames_) sink_.write("\nFR");
-      }
+      frames(w);
     }
     sink_.write(";\n");
     sink_.close();
@@ -94,6 +97,11 @@ class HpglWriter {
  private:
   void point(std::string_view command, std::int32_t x, std::int32_t y) {
     sink_.coordinates(command, x, y);
+  }
+
+  static bool is_control(const pipeline::VectorRecord& r) {
+    return (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) ||
+           r.code >= pipeline::code::kAddressBase + 1;
   }
 
   // Pen selections and plot breaks, the same in both modes; false for other records.
@@ -129,30 +137,51 @@ class HpglWriter {
     }
   }
 
-  void frame(std::int32_t w, std::int32_t k) {
-    const std::int32_t xlow = core::saturate_steps(std::int64_t{w} - std::int64_t{kFrameLength} * k);
-    const std::int32_t xhigh = core::saturate_steps(std::int64_t{w} - std::int64_t{kFrameLength} * (k - 1));
-    const std::int64_t xshift = 23784 - std::int64_t{kFrameLength} * frames_;
-    std::int32_t px = xlow;
-    std::int32_t py = -15580;
-    reader_.rewind();
+  // The frames of a long plot, the vector file read once and sorted into them.
+  void frames(std::int32_t w) {
+    FrameSorter sorter(w, kFrameLength, frames_, -16180, 16180);
+    bool first = true;
+    std::int32_t px = 0;
+    std::int32_t py = 0;
     pipeline::VectorRecord r;
     while (reader_.next(r)) {
-      if (control(r)) continue;
+      if (is_control(r)) {
+        sorter.add_control(r);
+        continue;
+      }
       const std::int32_t x = scaled_x(r.x);
       const std::int32_t y = core::saturate_steps(std::int64_t{scaled_y(r.y)} - 16180);
-      const auto c = pipeline::CLIP(px, py, x, y, xlow, -16180, xhigh, 16180);
-      if (c.inside || c.visible) {
-        if (pipeline::MODE(xhigh, xlow, px) != 0 || pipeline::MODE(15580, -15580, py) != 0) {
-          point("\nPU", core::saturate_steps(c.x1 + xshift), c.y1);
-        }
-        if (r.code == pipeline::code::kDraw || r.code == pipeline::code::kMove) {
-          point(r.code == pipeline::code::kDraw ? "\nPD" : "\nPU", core::saturate_steps(c.x2 + xshift), c.y2);
-        }
+      if (first) {
+        sorter.add_first_segment(x, y, r.code, -15580);
+        first = false;
+      } else {
+        sorter.add_segment({.px = px, .py = py, .x = x, .y = y, .code = r.code});
       }
       px = x;
       py = y;
     }
+    for (std::int32_t k = 1; k <= frames_; ++k) {
+      frame(sorter, w, k);
+      if (k < frames_) sink_.write("\nFR");
+    }
+  }
+
+  void frame(const FrameSorter& sorter, std::int32_t w, std::int32_t k) {
+    const std::int32_t xlow = core::saturate_steps(std::int64_t{w} - std::int64_t{kFrameLength} * k);
+    const std::int32_t xhigh = core::saturate_steps(std::int64_t{w} - std::int64_t{kFrameLength} * (k - 1));
+    const std::int64_t xshift = 23784 - std::int64_t{kFrameLength} * frames_;
+    sorter.visit(
+        k, [&](const pipeline::VectorRecord& r) { control(r); },
+        [&](const FrameSegment& s) {
+          const auto c = pipeline::CLIP(s.px, s.py, s.x, s.y, xlow, -16180, xhigh, 16180);
+          if (!c.inside && !c.visible) return;
+          if (pipeline::MODE(xhigh, xlow, s.px) != 0 || pipeline::MODE(15580, -15580, s.py) != 0) {
+            point("\nPU", core::saturate_steps(c.x1 + xshift), c.y1);
+          }
+          if (s.code == pipeline::code::kDraw || s.code == pipeline::code::kMove) {
+            point(s.code == pipeline::code::kDraw ? "\nPD" : "\nPU", core::saturate_steps(c.x2 + xshift), c.y2);
+          }
+        });
   }
 
   OutputContext& ctx_;

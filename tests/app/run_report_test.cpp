@@ -85,13 +85,35 @@ TEST(RunReportTest, MirrorLineNamesTheAxes) {
   }
 }
 
-TEST(RunReportTest, OnlyTheMinimaChangedKeepsTheTwoLineForm) {
-  Report r;
-  r.ctx.rawExtents = {0, 100, 0, 100};
-  r.ctx.drawnExtents = {-50, 100, -20, 100};
-  const auto text = r.print();
-  EXPECT_NE(text.find("\nMin. X      0.00 mm"), std::string::npos) << text;
-  EXPECT_EQ(text.find("Code:"), std::string::npos) << text;
+// A drawing that reaches below the origin is not reported as starting at 0.00 mm: either
+// minimum alone differing is enough for the four-line form.
+TEST(RunReportTest, AChangedMinimumGivesTheFourLineForm) {
+  const struct {
+    pipeline::Extents drawn;
+    const char* plotMin;
+  } cases[] = {
+      {{-4724, 100, 0, 100}, "Plot:  Min. X    -59.05 mm  Y      0.00 mm"},
+      {{0, 100, -2953, 100}, "Plot:  Min. X      0.00 mm  Y    -36.91 mm"},
+  };
+  for (const auto& c : cases) {
+    Report r;
+    r.ctx.rawExtents = {0, 100, 0, 100};
+    r.ctx.drawnExtents = c.drawn;
+    const auto text = r.print();
+    EXPECT_NE(text.find("\nCode:  Min. X      0.00 mm  Y      0.00 mm\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("\n") + c.plotMin + "\n"), std::string::npos) << text;
+  }
+}
+
+TEST(RunReportTest, APlotLeftOpenAtTheEndOfTheFileIsReported) {
+  for (const bool listing : {false, true}) {
+    Report r;
+    r.ctx.options.listOnly = listing;
+    r.ctx.counters.plotOpen = true;
+    const auto text = r.print();
+    EXPECT_EQ(text.substr(0, kCounts.size() + 50), kCounts + "Plot file ends inside a plot, without END OF PLOT\n")
+        << text;
+  }
 }
 
 TEST(RunReportTest, ListingModeEndsAfterThePlotCount) {

@@ -100,6 +100,28 @@ TEST(Dispatcher, PlotCountWrapsInsteadOfOverflowing) {
   EXPECT_EQ(run.ctx.counters.plots, std::numeric_limits<std::int32_t>::min());
 }
 
+// Whether the file, read up to here, has a plot that END OF PLOT has not closed.
+TEST(Dispatcher, APlotStaysOpenUntilEndOfPlot) {
+  const struct {
+    const char* name;
+    Message message;
+    bool open;
+  } cases[] = {
+      {"search address", Message().search_address(1).pen_select(1).delta(5, 5), true},
+      {"closed", Message().search_address(1).delta(5, 5).end_of_plot(), false},
+      {"a second plot begun", Message().search_address(1).end_of_plot().search_address(2), true},
+      {"address 999 ends it", Message().search_address(1).search_address(999), false},
+      {"no address at all", Message().pen_select(1).delta(5, 5), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandRun run;
+    run.load(c.message);
+    EXPECT_EQ(run.decode(), std::nullopt);
+    EXPECT_EQ(run.ctx.counters.plotOpen, c.open);
+  }
+}
+
 TEST(Dispatcher, ListingModeWritesNoRecordsButCounts) {
   CommandRun run(true);
   run.load(Message().search_address(3).pen_select(4).end_of_plot());

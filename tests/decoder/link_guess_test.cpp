@@ -329,8 +329,9 @@ TEST(LinkGuessTest, TheGuessIsTheSameOnEveryRun) {
 }
 
 TEST(LinkGuessTest, ADecodeThatWouldGrowWithoutBoundIsCutShort) {
-  // A dash pattern of one-step pieces along lines of millions of steps: every piece is a
-  // record. The trial stops at the record limit and counts as clean so far.
+  // A dash pattern of one-step pieces along lines just short of the 100,000 pieces that are
+  // drawn solid: every piece is a record. The trial stops at the record limit and counts as
+  // clean so far.
   support::Framing f;
   support::Message first;
   first.search_address(1).pen_select(1).dash_pattern({1, 1}).dash_enable().pen_down();
@@ -338,7 +339,7 @@ TEST(LinkGuessTest, ADecodeThatWouldGrowWithoutBoundIsCutShort) {
   file.message(first);
   for (int k = 0; k < 4; ++k) {
     support::Message m;
-    m.delta(200000, 0).delta(0, 200000).delta(-200000, 0).delta(0, -200000);
+    m.delta(99000, 0).delta(0, 99000).delta(-99000, 0).delta(0, -99000);
     file.message(m);
   }
   const auto bytes = file.bytes();

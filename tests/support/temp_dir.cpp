@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -61,23 +62,26 @@ TavoProcess::TavoProcess(const std::filesystem::path& dir, const std::vector<std
   const auto inPath = io_ / "stdin";
   const auto outPath = io_ / "stdout";
   write_file(inPath, setup.stdinText);
+  int pipeEnds[2] = {-1, -1};
+  if (setup.outputThroughPipe && ::pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
 
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(127);
     const int in = ::open(inPath.c_str(), O_RDONLY);
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = setup.outputThroughPipe ? pipeEnds[1] : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0) ::_exit(127);
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(out, 2);
     if (setup.ignoreHangup) ::signal(SIGHUP, SIG_IGN);
     if (setup.fileSizeLimit >= 0) {
-      ::signal(SIGXFSZ, SIG_IGN);
+      if (!setup.keepFileSizeSignal) ::signal(SIGXFSZ, SIG_IGN);
       const rlimit limit{static_cast<rlim_t>(setup.fileSizeLimit), static_cast<rlim_t>(setup.fileSizeLimit)};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
     }
+    if (setup.watchdogSeconds > 0) ::alarm(setup.watchdogSeconds);  // stays set across execve
     std::vector<std::string> envText;
     for (const char* keep : {"PATH", "HOME", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
       if (const char* v = std::getenv(keep)) envText.push_back(std::string(keep) + "=" + v);
@@ -94,9 +98,14 @@ TavoProcess::TavoProcess(const std::filesystem::path& dir, const std::vector<std
     ::execve(TAVO_BINARY, argv.data(), envp.data());
     ::_exit(127);
   }
+  if (setup.outputThroughPipe) {
+    ::close(pipeEnds[1]);
+    pipe_ = pipeEnds[0];
+  }
 }
 
 TavoProcess::~TavoProcess() {
+  if (pipe_ >= 0) ::close(pipe_);
   if (waited_) return;
   ::kill(pid_, SIGKILL);
   int wstatus = 0;
@@ -106,13 +115,22 @@ TavoProcess::~TavoProcess() {
 void TavoProcess::send(int sig) const { ::kill(pid_, sig); }
 
 RunResult TavoProcess::wait() {
+  RunResult r;
+  if (pipe_ >= 0) {
+    std::array<char, 4096> chunk{};
+    for (;;) {
+      const ssize_t n = ::read(pipe_, chunk.data(), chunk.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      r.out.append(chunk.data(), static_cast<std::size_t>(n));
+    }
+  }
   int wstatus = 0;
   ::waitpid(pid_, &wstatus, 0);
   waited_ = true;
-  RunResult r;
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   r.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
-  r.out = read_file(io_ / "stdout");
+  if (pipe_ < 0) r.out = read_file(io_ / "stdout");
   std::istringstream lines(r.out);
   for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
   return r;
@@ -121,6 +139,18 @@ RunResult TavoProcess::wait() {
 RunResult run_tavo(const std::filesystem::path& dir, const std::vector<std::string>& args,
                    const std::map<std::string, std::string>& env, const std::string& stdinText) {
   return TavoProcess(dir, args, env, ChildSetup{.stdinText = stdinText}).wait();
+}
+
+RunResult run_tavo_limited(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                           const RunLimits& limits, const std::map<std::string, std::string>& env) {
+  return TavoProcess(dir, args, env,
+                     ChildSetup{.stdinText = "",
+                                .fileSizeLimit = limits.fileBytes,
+                                .ignoreHangup = false,
+                                .keepFileSizeSignal = true,
+                                .outputThroughPipe = true,
+                                .watchdogSeconds = limits.seconds})
+      .wait();
 }
 
 }  // namespace support

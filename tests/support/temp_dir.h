@@ -46,6 +46,10 @@ struct ChildSetup {
   std::string stdinText;
   long long fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored; -1: none
   bool ignoreHangup = false;     // SIGHUP ignored, as under nohup
+  bool keepFileSizeSignal = false;  // SIGXFSZ keeps its default action: the program ignores it
+  bool outputThroughPipe = false;   // standard output through a pipe that wait() drains, so a
+                                    // file-size limit does not cut the console text
+  unsigned watchdogSeconds = 0;     // SIGALRM after so many seconds, a hang guard; 0: none
 };
 
 // build/tavo started in the background, for tests that signal it or run several at once. A
@@ -64,6 +68,7 @@ class TavoProcess {
  private:
   TempDir io_;
   pid_t pid_ = -1;
+  int pipe_ = -1;  // the read end of the output pipe, when there is one
   bool waited_ = false;
 };
 
@@ -71,5 +76,15 @@ class TavoProcess {
 // the variables given (TAVOCL, TAVOTMP, TAVOCFG, TAVO_DEV_* ...); standard input is `stdinText`.
 RunResult run_tavo(const std::filesystem::path& dir, const std::vector<std::string>& args,
                    const std::map<std::string, std::string>& env = {}, const std::string& stdinText = "");
+
+// Limits of the process as a shell's ulimit -f and a watchdog set them: the largest file the
+// run may write is fileBytes (the console goes through a pipe and is not cut by it), SIGXFSZ
+// keeps its default action, and after `seconds` the run is killed (status 128 + SIGALRM).
+struct RunLimits {
+  long long fileBytes = -1;  // -1: no limit
+  unsigned seconds = 0;      // 0: no watchdog
+};
+RunResult run_tavo_limited(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                           const RunLimits& limits, const std::map<std::string, std::string>& env = {});
 
 }  // namespace support
