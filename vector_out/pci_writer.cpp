@@ -17,6 +17,7 @@
 #include "state/transform_settings.h"
 #include "vector_out/byte_sink.h"
 #include "vector_out/pci_encoding.h"
+#include "vector_out/pci_stream_plan.h"
 #include "vector_out/record_reader.h"
 #include "vector_out/units.h"
 #include "vector_out/vector_writers.h"
@@ -43,6 +44,8 @@ constexpr std::int32_t kResponseRequest = 6;
 
 constexpr std::int32_t kUnset = 0;
 constexpr std::size_t kFillerBytes = 20;
+// Room kept in a message for NOP characters that move its checksum character.
+constexpr std::int32_t kChecksumRoom = 31;
 // A suffix length below this is refused on a handshaking link.
 constexpr std::int32_t kShortestSuffix = 5;
 
@@ -63,16 +66,27 @@ std::int32_t buffer_size_code(std::int32_t bufferSize) {
 // Groups command characters into data messages no longer than the controller's buffer.
 class Packer {
  public:
-  Packer(OutputContext& ctx, ByteSink& sink) : ctx_(ctx), sink_(sink) { pending_.reserve(1024); }
+  Packer(OutputContext& ctx, ByteSink& sink, const PciStreamPlan& plan, bool quiet)
+      : ctx_(ctx), sink_(sink), plan_(plan), quiet_(quiet),
+        reserve_(checksum_needs_care(plan.bias, ctx.protocol) ? kChecksumRoom : 0) {
+    pending_.reserve(1024);
+  }
 
   void WRTBUF(std::span<const std::int32_t> values) {
+    // A value beyond one character would read back as another: the command is left out.
+    for (const std::int32_t v : values) {
+      if (v >= 0 && v <= plan_.largest_value()) continue;
+      if (!quiet_ && !reportedOverflow_) ctx_.console.new_line("A command that does not fit the PCI character range was left out");
+      reportedOverflow_ = true;
+      return;
+    }
     const auto n = static_cast<std::int64_t>(values.size());
     const auto length = static_cast<std::int64_t>(pending_.size());
-    if (length + n >= ctx_.controller.bufferSize - 2) {
+    if (length + n >= ctx_.controller.bufferSize - 2 - reserve_) {
       write_message(false);
       pending_.clear();
     }
-    const auto bias = ctx_.controller.bias;
+    const auto bias = plan_.bias;
     const std::size_t at = pending_.size();
     pending_.resize(at + values.size());
     std::uint8_t* out = pending_.data() + at;
@@ -88,11 +102,10 @@ class Packer {
   // One relative move in output steps, split into equal parts when it is long.
   void DELT(std::int64_t dy, std::int64_t dx) {
     if (dx == 0 && dy == 0) return;
-    const auto& c = ctx_.controller;
-    const std::int64_t parts = delta_parts(dx, dy, c.radix, c.bias);
+    const std::int64_t parts = delta_parts(dx, dy, plan_.radix, plan_.bias);
     const std::int64_t ex = parts == 1 ? dx : core::nearest_steps(static_cast<double>(dx) / static_cast<double>(parts));
     const std::int64_t ey = parts == 1 ? dy : core::nearest_steps(static_cast<double>(dy) / static_cast<double>(parts));
-    const DeltaChunk chunk = encode_delta(ex, ey, c.radix);
+    const DeltaChunk chunk = encode_delta(ex, ey, plan_.radix);
     if (chunk.size == 0) return;
     for (std::int64_t i = 0; i < parts; ++i) WRTBUF(chunk.view());
   }
@@ -101,40 +114,53 @@ class Packer {
   void write_message(bool filler) {
     const auto& p = ctx_.protocol;
     const auto& c = ctx_.controller;
-    const auto bias = static_cast<std::uint8_t>(c.bias);
+    const auto bias = static_cast<std::uint8_t>(plan_.bias);
+    // A checksum character below the bias or equal to the EOM would not read back: NOP
+    // characters move it.
+    for (std::int32_t k = 0; k < kChecksumRoom && p.checksumOn; ++k) {
+      const std::uint8_t sum = message_checksum(plan_.bias, pending_);
+      if (sum >= bias && sum != p.eomValue) break;
+      pending_.push_back(bias);
+    }
     sink_.put(p.syncValue);
     if (p.syncCount == 2) sink_.put(p.syncValue);
     sink_.put(bias);
     sink_.write(pending_);
-    if (p.checksumOn) sink_.put(message_checksum(c.bias, pending_));
+    if (p.checksumOn) sink_.put(message_checksum(plan_.bias, pending_));
     sink_.put(p.eomValue);
     if (filler)
       for (std::size_t i = 0; i < kFillerBytes; ++i) sink_.put(bias);
-    if (c.responseRequestDefined) sink_.write(trim_blanks(c.responseRequest));
+    if (c.responseRequestDefined && plan_.responseRequest) sink_.write(trim_blanks(c.responseRequest));
   }
 
   OutputContext& ctx_;
   ByteSink& sink_;
+  const PciStreamPlan& plan_;
+  bool quiet_;
+  std::int64_t reserve_;
+  bool reportedOverflow_ = false;
   std::vector<std::uint8_t> pending_;
 };
 
 class PciWriter {
  public:
-  PciWriter(OutputContext& ctx, ByteSink& sink, const pipeline::Extents& window)
-      : ctx_(ctx), packer_(ctx, sink), w_(window), lastX_(window.xmin), lastY_(window.ymin) {}
+  PciWriter(OutputContext& ctx, ByteSink& sink, const pipeline::Extents& window, const PciStreamPlan& plan,
+            bool quiet)
+      : ctx_(ctx), plan_(plan), packer_(ctx, sink, plan, quiet), w_(window), lastX_(window.xmin),
+        lastY_(window.ymin) {}
 
   void header() {
     const auto& c = ctx_.controller;
     packer_.WRTBUF({kSearchAddress, 0, 0, 1});
-    packer_.WRTBUF({kRadixDefinition, c.radix - 1});
+    if (plan_.radixDefinition) packer_.WRTBUF({kRadixDefinition, plan_.radix - 1});
     packer_.WRTBUF({kEscape, buffer_size_code(c.bufferSize)});
     if (c.responseRequestDefined) {
-      escape_string(kResponseRequest, c.responseRequest);
+      if (plan_.responseRequest) escape_string(kResponseRequest, c.responseRequest);
       escape_string(kGoodResponse, c.goodResponse);
       escape_string(kBadResponse, c.badResponse);
-      packer_.WRTBUF({kEscape, kTurnaroundDelay, core::nearest_steps(c.turnaroundDelay * 50.0f)});
+      if (plan_.turnaroundDelay) packer_.WRTBUF({kEscape, kTurnaroundDelay, core::nearest_steps(c.turnaroundDelay * 50.0f)});
       // A shorter suffix would make this very file unreadable on a handshaking link.
-      if (c.responseSuffixLength >= kShortestSuffix)
+      if (c.responseSuffixLength >= kShortestSuffix && plan_.suffixLength)
         packer_.WRTBUF({kEscape, kSuffixLength, c.responseSuffixLength});
     }
     packer_.WRTBUF({kScaling, 1});
@@ -149,7 +175,6 @@ class PciWriter {
   }
 
   void record(const pipeline::VectorRecord& r) {
-    const auto& c = ctx_.controller;
     if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
       packer_.WRTBUF({kPenSelect, core::output_pen(ctx_.options, r.code - pipeline::code::kPenBase)});
       penState_ = kUnset;
@@ -157,9 +182,11 @@ class PciWriter {
       penState_ = kUnset;
     } else if (r.code > pipeline::code::kAddressBase + 1) {
       const std::int32_t a = r.code - pipeline::code::kAddressBase;
-      const std::int32_t radix = std::max(c.radix, 1);
-      const std::int32_t r2 = radix * radix;
-      packer_.WRTBUF({kSearchAddress, a / r2, (a % r2) / radix, a % radix});
+      // A reader ignores an address equal to the one before it (two END OF PLOT markers in
+      // a row): it keeps its position, and so does the writer.
+      if (a == lastAddress_) return;
+      lastAddress_ = a;
+      search_address(a);
       origin_move();
       prevX_ = prevY_ = 0;
       lastX_ = w_.xmin;
@@ -177,6 +204,21 @@ class PciWriter {
   void finish() { packer_.WRTBUF(Flush::Only); }
 
  private:
+  // The address in the stream's radix; an address whose digits do not fit one character each
+  // is written in the largest radix that does, between two radix definitions.
+  void search_address(std::int32_t a) {
+    std::int32_t d[3];
+    if (address_digits(a, plan_.radix, plan_.largest_value(), d)) {
+      packer_.WRTBUF({kSearchAddress, d[0], d[1], d[2]});
+      return;
+    }
+    const std::int32_t wide = std::min(plan_.largest_value() + 1, 256);
+    address_digits(a, wide, plan_.largest_value(), d);
+    packer_.WRTBUF({kRadixDefinition, wide - 1});
+    packer_.WRTBUF({kSearchAddress, d[0], d[1], d[2]});
+    packer_.WRTBUF({kRadixDefinition, plan_.radix - 1});
+  }
+
   void escape_string(std::int32_t code, std::string_view text) {
     std::vector<std::int32_t> values{kEscape, code};
     const auto nibbles = nibble_string(trim_blanks(text));
@@ -209,11 +251,13 @@ class PciWriter {
   }
 
   OutputContext& ctx_;
+  const PciStreamPlan& plan_;
   Packer packer_;
   pipeline::Extents w_;
   std::int32_t prevX_ = 0, prevY_ = 0;
   std::int32_t lastX_, lastY_;
   std::int32_t penState_ = kUnset;
+  std::int32_t lastAddress_ = 1;  // the header's address
 };
 
 }  // namespace
@@ -223,7 +267,11 @@ bool CCCC(OutputContext& ctx, bool fromScreen, const pipeline::Extents& window, 
   ByteSink sink(ctx.output, ctx.console, "WRTBUF");
   if (fromScreen) sink.on_write_error([] { throw ScreenSaveAbandoned{}; });
   RecordReader reader(ctx, "CCCC", firstRecord, lastRecord);
-  PciWriter writer(ctx, sink, window);
+  const PciStreamPlan plan = plan_pci_stream(ctx.protocol, ctx.controller);
+  // A screen save shows its own messages on the graphics screen.
+  if (!fromScreen)
+    for (const auto& warning : plan.warnings) ctx.console.new_line(warning);
+  PciWriter writer(ctx, sink, window, plan, fromScreen);
   try {
     writer.header();
     writer.origin_move();
