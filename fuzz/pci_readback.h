@@ -13,6 +13,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <numeric>
 #include <utility>
@@ -96,8 +97,11 @@ inline std::vector<Segment> drawn(const std::vector<pipeline::VectorRecord>& rec
 
 // The drawing the PCI writer means to send for the records, in the coordinates of the stream
 // (the window's lower left corner at the stream's origin).
+// `reach` becomes the largest distance of the stream's pen from its origin: the reader keeps
+// positions in 32 bits, so a drawing that reaches further cannot be read back.
 inline std::vector<Segment> meant(const std::vector<pipeline::VectorRecord>& records, const pipeline::Extents& w,
-                                  const core::RunOptions& o, const vector_out::PciStreamPlan& plan) {
+                                  const core::RunOptions& o, const vector_out::PciStreamPlan& plan,
+                                  std::int64_t& reach) {
   using vector_out::offset;
   std::vector<Segment> out;
   std::int64_t ox = 0, oy = 0;  // the pen of the stream
@@ -114,6 +118,7 @@ inline std::vector<Segment> meant(const std::vector<pipeline::VectorRecord>& rec
     for (std::int64_t i = 0; i < parts; ++i) {
       ox += ex;
       oy += ey;
+      reach = std::max({reach, ox < 0 ? -ox : ox, oy < 0 ? -oy : oy});
       if (down && (ox != rx || oy != ry)) out.push_back({pen, rx, ry, ox, oy});
       rx = ox;
       ry = oy;
@@ -175,6 +180,7 @@ struct Result {
   std::vector<Segment> readBack;
   std::string stop;   // the stop line of the read-back run, empty when it ended normally
   std::string bytes;  // the PCI stream
+  std::int64_t reach = 0;  // see meant()
 };
 
 // Writes the vector file of `ctx` (after its input pass) as PCI into memory and reads it back
@@ -191,7 +197,8 @@ inline std::optional<Result> round_trip(state::RunContext& ctx) {
   auto out = app::output_context(ctx);
   vector_out::CCCC(out, false, ctx.drawnExtents, ctx.counters.records, 1);
   const auto records = records_of(ctx);
-  result.meant = meant(records, ctx.drawnExtents, ctx.options, vector_out::plan_pci_stream(ctx.protocol, ctx.controller));
+  result.meant = meant(records, ctx.drawnExtents, ctx.options, vector_out::plan_pci_stream(ctx.protocol, ctx.controller),
+                        result.reach);
   {
     core::Console console;
     state::RunContext back(console);
