@@ -32,6 +32,25 @@ TEST(CCCCRF, DefaultModelPage) {
   EXPECT_EQ(w.lines(), (std::vector<std::string>{"Processing plot   1", "done  "}));
 }
 
+// A roll of 50 m at most: at 10 dpi that is 19,685 rows (with the 18 rows of margin).
+TEST(CCCCRF, APlotLongerThanFiftyMetresIsRefused) {
+  for (const std::int32_t xmax : {19667, 19668}) {
+    SCOPED_TRACE(xmax);
+    PageRun w(core::OutputFormat::CCRF);
+    w.ctx.options.stepsPerInch = 10;
+    w.ctx.options.resolutionX = w.ctx.options.resolutionY = 10;
+    w.records({move(0, 0), draw(xmax, 0)});
+    const auto stop = w.page(page_out::CCCCRF, 0, 0, xmax, 10);
+    if (xmax == 19667) {
+      EXPECT_EQ(stop, std::nullopt);
+      continue;
+    }
+    EXPECT_EQ(stop, "STOP [CCCCRF]");
+    EXPECT_EQ(w.lines(), (std::vector<std::string>{"Processing plot   1", "Maximum plot length of 50 m exceeded"}));
+    EXPECT_EQ(w.output(), "");
+  }
+}
+
 TEST(CCCCRF, ModeRecords) {
   struct Case {
     const char* model;

@@ -1,6 +1,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -217,6 +218,48 @@ TEST(Vectr2, FailedWriteStops) {
   } catch (const core::FatalStop& stop) {
     EXPECT_EQ(t.lines_since(before, stop),
               (std::vector<std::string>{"Write error temporary data file", "STOP [VECTR2]"}));
+  }
+}
+
+}  // namespace
+}  // namespace pipeline_test
+
+namespace pipeline_test {
+namespace {
+
+// A line that would need more than 100000 pieces is drawn solid, with one warning a run; a
+// line just below the limit is still dashed.
+TEST(Vectr2, ALineOfTooManyDashesIsDrawnSolid) {
+  const struct {
+    const char* name;
+    std::int32_t type;
+    std::vector<std::int32_t> pattern;
+    std::int32_t length;
+    bool solid;
+  } cases[] = {
+      {"100000 pieces", 1, {-1, 1}, 100'000, false},
+      {"100002 pieces", 1, {-1, 1}, 100'002, true},
+      {"dots", 5, {-1, 1}, 2'000'000, true},
+      {"adaptive", 3, {-3, 2}, 1'000'000, true},
+      {"sixteen segments", 1, {-1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1}, 100'008, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Context t;
+    t.ctx.plot.penDown = true;
+    set_pattern(t.ctx, c.type, c.pattern);
+    draw(t.ctx, {0, 0, c.length, 0});
+    draw(t.ctx, {c.length, 0, 0, 0});
+    const auto all = t.records();
+    const auto lines = t.lines();
+    const auto warnings = std::count(lines.begin(), lines.end(), "More than 100000 dashes in one line, drawn solid");
+    if (c.solid) {
+      EXPECT_EQ(all, (std::vector<VectorRecord>{{c.length, 0, D}, {0, 0, D}}));
+      EXPECT_EQ(warnings, 1);
+    } else {
+      EXPECT_GT(all.size(), 100'000u);
+      EXPECT_EQ(warnings, 0);
+    }
   }
 }
 

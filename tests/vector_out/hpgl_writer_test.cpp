@@ -120,6 +120,31 @@ TEST(CCHPGL, LongDrawingGoesInFramesClippedToEachFrame) {
             ";\n");
 }
 
+// 100 frames are about 119 m of roll; a drawing that needs more is refused before any
+// byte of it is written.
+TEST(CCHPGL, AtMostAHundredFrames) {
+  const struct {
+    std::int32_t steps;  // width in steps, twice the HP-GL units
+    const char* frames;
+    bool refused;
+  } cases[] = {{2 * (47568 * 99 + 47567), "36in. long axis,100 frames", false},
+               {2 * 47568 * 100, "36in. long axis,101 frames", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frames);
+    WriterRun w;
+    w.extents(0, 0, c.steps, 1200).records({move(0, 0), draw(c.steps, 1200)});
+    const auto stop = w.run(vector_out::CCHPGL);
+    if (c.refused) {
+      EXPECT_EQ(stop, "STOP [CCHPGL]");
+      EXPECT_EQ(w.lines(), (std::vector<std::string>{c.frames, "Plot longer than 100 frames"}));
+      EXPECT_EQ(w.output(), "");
+    } else {
+      EXPECT_EQ(stop, std::nullopt);
+      EXPECT_EQ(w.lines(), std::vector<std::string>{c.frames});
+    }
+  }
+}
+
 TEST(CCHPGL, WriteErrorStopsTheRun) {
   WriterRun w;
   ASSERT_TRUE(w.ctx.output.open_device("/dev/full"));
