@@ -10,7 +10,6 @@
 // value meant.
 #pragma once
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +29,7 @@
 #include "vector_out/pci_stream_plan.h"
 #include "app/run_sequence.h"
 #include "core/rounding.h"
+#include "fuzz/memory_file.h"
 #include "vector_out/units.h"
 #include "vector_out/vector_writers.h"
 
@@ -186,14 +186,10 @@ struct Result {
 // Writes the vector file of `ctx` (after its input pass) as PCI into memory and reads it back
 // with the same link settings.
 inline std::optional<Result> round_trip(state::RunContext& ctx) {
-  const int outFd = ::memfd_create("pci", 0);
-  if (outFd < 0) return std::nullopt;
-  const std::string outPath = "/proc/self/fd/" + std::to_string(outFd);
+  const fuzz::MemoryFile stream({});
+  const std::string outPath = stream.path();
   Result result;
-  if (!ctx.output.open_truncate(outPath)) {
-    ::close(outFd);
-    return std::nullopt;
-  }
+  if (!stream.ok() || !ctx.output.open_truncate(outPath)) return std::nullopt;
   auto out = app::output_context(ctx);
   vector_out::CCCC(out, false, ctx.drawnExtents, ctx.counters.records, 1);
   const auto records = records_of(ctx);
@@ -215,12 +211,11 @@ inline std::optional<Result> round_trip(state::RunContext& ctx) {
       result.stop = "cannot read back";
     }
   }
-  const auto size = ::lseek(outFd, 0, SEEK_END);
+  const auto size = ::lseek(stream.fd(), 0, SEEK_END);
   if (size > 0 && size < (1 << 20)) {
     result.bytes.resize(static_cast<std::size_t>(size));
-    if (::pread(outFd, result.bytes.data(), result.bytes.size(), 0) != size) result.bytes.clear();
+    if (::pread(stream.fd(), result.bytes.data(), result.bytes.size(), 0) != size) result.bytes.clear();
   }
-  ::close(outFd);
   return result;
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole test suite: a warning-free build with every test, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a replay of the fuzz corpus.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a replay of the fuzz corpora.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
