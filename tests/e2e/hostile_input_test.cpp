@@ -28,7 +28,7 @@ struct Folder {
   void plot(const std::string& name, const std::vector<std::uint8_t>& bytes) { support::write_file(dir / name, bytes); }
   support::RunResult run(const std::vector<std::string>& args, std::uint64_t fileBytes = kDiskLimit,
                          const std::map<std::string, std::string>& env = {}) {
-    return support::run_tavo_limited(dir.path(), args, RunLimits{.fileBytes = fileBytes, .seconds = kWatchdog}, env);
+    return support::run_tavo_limited(dir.path(), args, RunLimits{.fileBytes = static_cast<long long>(fileBytes), .seconds = kWatchdog}, env);
   }
 };
 
@@ -68,11 +68,13 @@ TEST(HostileInput, ReproducersEndAtOnceWithTheirMessage) {
     for (const auto& line : c.lines) EXPECT_TRUE(r.contains_line(line)) << line << "\n" << r.out;
     if (c.last.empty()) {
       EXPECT_EQ(r.status, 0) << r.out;
+      ASSERT_TRUE(fs::exists(f.dir / "out"));
+      EXPECT_LT(fs::file_size(f.dir / "out"), kDiskLimit);
     } else {
       EXPECT_EQ(r.status, 1) << r.out;
       EXPECT_EQ(last_lines(r, c.last.size()), c.last) << r.out;
+      EXPECT_FALSE(fs::exists(f.dir / "out"));  // a stopped run leaves no output
     }
-    EXPECT_LT(fs::file_size(f.dir / "out"), kDiskLimit);
   }
 }
 
