@@ -1,6 +1,7 @@
 
 #include "app/run_sequence.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -37,6 +38,18 @@ std::optional<std::string> environment(const char* name, std::size_t limit) {
   if (text.size() > limit) text.resize(limit);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
+}
+
+// A thread count from the environment: a whole number from 1 up, anything else is 0 (one
+// thread per core).
+std::int32_t thread_count(std::string_view text) {
+  std::int32_t n = 0;
+  if (text.empty()) return 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return 0;
+    n = std::min(n * 10 + (c - '0'), 9999);
+  }
+  return n;
 }
 
 // The configuration file named `path`: false when it cannot be opened, so the lookup goes on;
@@ -177,6 +190,7 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args) {
 
   const auto tavocl = environment("TAVOCL", 128);
   if (!parse_options(ctx, args, tavocl.value_or(""))) return;
+  ctx.options.rasterThreads = thread_count(environment("TAVO_THREADS", 8).value_or(""));
 
   const auto guess = guess_link_settings(ctx);
   open_output(ctx);

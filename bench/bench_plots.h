@@ -14,5 +14,10 @@ const std::filesystem::path& raster_plot();
 // TAVO.CFG into `dir` (for the comparisons with ghostscript and hp2xx).
 void write_raster_plot(const std::filesystem::path& dir, int vectors = 1'000'000,
                        const std::string& name = "raster.pci");
+// The plots of the raster comparison, each in a folder of `dir` with its TAVO.CFG as plot.pci:
+// walk1m and walk5m (random walks of 1 and 5 million short pen-down deltas inside 40000 x
+// 28000 steps), long (20,000 vectors across that area), text (the font sheet tiled 10 x 10),
+// and with `huge` walk20m (20 million).
+void write_raster_plots(const std::filesystem::path& dir, bool huge);
 
 }  // namespace bench

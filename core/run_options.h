@@ -82,6 +82,9 @@ struct RunOptions {
   bool ignoreRaster = false;
   bool noWindow = false;
   bool solidLines = false;
+
+  // Threads that draw and code raster bands; 0 means one per core (TAVO_THREADS sets it).
+  std::int32_t rasterThreads = 0;
 };
 
 // Output pen for a plot pen: the pen is limited to maxPen (8, or 4 for MAP), then mapped.

@@ -1,14 +1,13 @@
-// The band buffer that the raster writers draw a page into, one band of rows at a time, the
-// replay of a page's records into one band, the clipped line drawer and the pen dot.
+// The band buffer that the raster writers draw a page into: rows of one band with a few rows
+// above and below it for dots that spill over its edges, the pen dot and the clipped line.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <vector>
 
 #include "page_out/page_window.h"
-#include "vector_out/output_context.h"
 
 namespace page_out {
 
@@ -51,23 +50,18 @@ class Band {
   std::span<const std::uint8_t> bytes() const { return bytes_; }
 
  private:
-  void set(std::int32_t bandRow, std::int32_t column, std::int32_t B);
+  // The row step of a sloped line whose column changes by `slope` columns a row.
+  double row_step(double slope);
+
   std::vector<std::uint8_t> bytes_;
+  // Row steps already worked out, by slope: most lines of a page share a few slopes.
+  struct StepEntry {
+    double slope = 0.0;
+    double step = 0.0;
+    bool used = false;
+  };
+  std::array<StepEntry, 256> steps_{};
 };
-
-// Segment clipping against an inclusive rectangle (IICLIP); x0..y1 are replaced by the clipped
-// end points. False when nothing of the segment is visible.
-bool clip_segment(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::int32_t ymax, std::int32_t& x0,
-                  std::int32_t& y0, std::int32_t& x1, std::int32_t& y1);
-
-// Replays the records of the page into the band that starts at raster row bandStart.
-void RASTER(vector_out::OutputContext& ctx, Band& band, float sy, float sx, const PageWindow& page, std::int32_t bandStart,
-            const RasterGeometry& g);
-
-// The band loop: every band is replayed, handed to `emit` with its first raster row, and
-// cleared; the progress line (which the writer has started with "  0.0%") ends as "done  ".
-void run_bands(vector_out::OutputContext& ctx, Band& band, float sy, float sx, const PageWindow& page,
-               const RasterGeometry& g, const std::function<void(std::int32_t bandStart)>& emit);
 
 // Number of bytes of a row up to and including its last non-zero byte.
 std::size_t used_length(std::span<const std::uint8_t> row);

@@ -12,6 +12,7 @@
 #include "core/run_options.h"
 #include "core/fatal_stop.h"
 #include "page_out/band.h"
+#include "page_out/band_output.h"
 #include "page_out/page_writers.h"
 #include "page_out/pcl_compression.h"
 #include "platform/files.h"
@@ -30,6 +31,65 @@ constexpr double kMaxLengthInches = 50000.0 / 25.4;  // 50 m
 std::size_t CPRCRF(std::span<const std::uint8_t> line, std::span<std::uint8_t> out) {
   return pack_blocks(line, out, {.literalBase = 0x80, .repeatBase = 0, .repeatSign = 1});
 }
+
+namespace {
+
+// Every raster line of a band packed, with a line length record before each line whose
+// length differs from the last one announced; blank lines as blank line records.
+class CcrfCoder final : public BandCoder {
+ public:
+  CcrfCoder(vector_out::ByteSink& sink, const RasterGeometry& g, std::int64_t lineLength)
+      : sink_(sink), g_(g), announced_(lineLength) {}
+
+  void code(std::int32_t bandStart, const Band& band, std::span<const std::uint8_t> /*previousRow*/,
+            CodedBand& out) const override {
+    std::vector<std::uint8_t> coded(encoded_bound(static_cast<std::size_t>(g_.rowBytes)));
+    std::int64_t announced = 0;
+    for (std::int32_t k = 0; k < g_.bandHeight && bandStart + k < g_.rows; ++k) {
+      const auto row = band.row(k, g_.rowBytes);
+      const std::size_t n = used_length(row);
+      if (n == 0) {
+        out.put(0).put(0x05).put(0x00).put(0x01);  // blank line
+        continue;
+      }
+      const std::size_t len = CPRCRF(row.first(n), coded);
+      const auto length = static_cast<std::int64_t>(n);
+      if (announced == 0) {
+        // Whether the band's first line length needs a record depends on the lines before.
+        out.splice = out.bytes.size();
+        out.first = length;
+      } else if (length != announced) {
+        put_length(out, length);
+      }
+      announced = length;
+      out.write(std::span(coded.data(), len));
+    }
+    out.last = announced;
+  }
+
+  void write(const CodedBand& band) override {
+    const std::span<const std::uint8_t> bytes(band.bytes);
+    if (band.first != 0 && band.first != announced_) {
+      CodedBand record;
+      put_length(record, band.first);
+      sink_.write(bytes.first(band.splice)).write(record.bytes).write(bytes.subspan(band.splice));
+    } else {
+      sink_.write(bytes);
+    }
+    if (band.last != 0) announced_ = band.last;
+  }
+
+ private:
+  static void put_length(CodedBand& out, std::int64_t n) {
+    out.put(0).put(0x04).put(static_cast<std::uint8_t>((n >> 8) & 0xFF)).put(static_cast<std::uint8_t>(n & 0xFF));
+  }
+
+  vector_out::ByteSink& sink_;
+  RasterGeometry g_;
+  std::int64_t announced_;
+};
+
+}  // namespace
 
 void CCCCRF(vector_out::OutputContext& ctx, const PageWindow& page) {
   constexpr const char* kRoutine = "CCCCRF";
@@ -85,26 +145,8 @@ void CCCCRF(vector_out::OutputContext& ctx, const PageWindow& page) {
     sink.put(0);
   }
 
-  std::int64_t announced = lineLength;
-  std::vector<std::uint8_t> coded(encoded_bound(static_cast<std::size_t>(g.rowBytes)));
-  Band band;
-  run_bands(ctx, band, sy, sx, page, g, [&](std::int32_t bandStart) {
-    for (std::int32_t k = 0; k < g.bandHeight && bandStart + k < g.rows; ++k) {
-      const auto row = band.row(k, g.rowBytes);
-      const std::size_t n = used_length(row);
-      if (n == 0) {
-        sink.put(0).put(0x05).put(0x00).put(0x01);  // blank line
-        continue;
-      }
-      const std::size_t len = CPRCRF(row.first(n), coded);
-      if (static_cast<std::int64_t>(n) != announced) {
-        sink.put(0).put(0x04);
-        put16(static_cast<std::int64_t>(n));
-        announced = static_cast<std::int64_t>(n);
-      }
-      sink.write(std::span(coded.data(), len));
-    }
-  });
+  CcrfCoder coder(sink, g, lineLength);
+  run_bands(ctx, sy, sx, page, g, coder);
   if (lengthRecord) sink.put(0).put(0x02);
   sink.put(0).put(0x03);
   end_page(ctx, kRoutine);

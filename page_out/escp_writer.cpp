@@ -5,6 +5,7 @@
 #include "core/console.h"
 #include "core/run_options.h"
 #include "page_out/band.h"
+#include "page_out/band_output.h"
 #include "page_out/page_writers.h"
 #include "platform/files.h"
 #include "vector_out/byte_sink.h"
@@ -36,34 +37,21 @@ EscpVariant escp_variant(core::OutputFormat format) {
   }
 }
 
-void write_page(vector_out::OutputContext& ctx, const PageWindow& page, const char* routine, bool pins24) {
-  vector_out::ByteSink sink(ctx.output, ctx.console, routine);
-  auto v = escp_variant(ctx.options.outputFormat);
-  const float a3 = pins24 ? 1.41421f : 1.414235f;
-  if (paper_is(ctx.options, "A3")) {
-    v.length = static_cast<std::int32_t>(static_cast<float>(v.length) * a3);
-    v.width = static_cast<std::int32_t>(static_cast<float>(v.width) * a3);
-  } else if (paper_is(ctx.options, "A2")) {
-    v.length *= 2;
-    v.width = static_cast<std::int32_t>(static_cast<float>(v.columnDpi) * 13.5825f);
-  }
-  v.length = static_cast<std::int32_t>(static_cast<float>(v.length) - 0.885f * static_cast<float>(v.rowDpi));
+// The print-head passes of a band's groups of rows as ESC "*" lines, the paper advances
+// between them.
+class EscpCoder final : public BandCoder {
+ public:
+  EscpCoder(vector_out::ByteSink& sink, const RasterGeometry& g, const EscpVariant& v, bool pins24)
+      : sink_(sink), g_(g), v_(v), pins24_(pins24) {}
 
-  float sy = 0.0f, sx = v.aspect;
-  SCALE(ctx, sy, sx, page, v.width - 18, v.length - 18, v.columnDpi);
-  const auto g = raster_geometry(page, sx, sy, v.length, v.width, v.groupRows);
-  const std::size_t columnBytes = pins24 ? 3 : 1;
-  const std::int32_t pins = pins24 ? 24 : 8;
-
-  if (!pins24) ctx.console.new_line("  0.0%");
-  sink.put(0x1B).put('O');
-  if (v.unidirectional) sink.put(0x1B).put('U').put(1);
-  if (pins24) ctx.console.new_line("  0.0%");
-
-  std::vector<std::uint8_t> column(columnBytes);
-  std::vector<std::span<const std::uint8_t>> rows(static_cast<std::size_t>(v.groupRows));
-  Band band;
-  run_bands(ctx, band, sy, sx, page, g, [&](std::int32_t bandStart) {
+  void code(std::int32_t bandStart, const Band& band, std::span<const std::uint8_t> /*previousRow*/,
+            CodedBand& out) const override {
+    const auto& v = v_;
+    const auto& g = g_;
+    const std::size_t columnBytes = pins24_ ? 3 : 1;
+    const std::int32_t pins = pins24_ ? 24 : 8;
+    std::vector<std::uint8_t> column(columnBytes);
+    std::vector<std::span<const std::uint8_t>> rows(static_cast<std::size_t>(v.groupRows));
     for (std::int32_t first = 0; first < g.bandHeight && bandStart + first < g.rows; first += v.groupRows) {
       for (std::int32_t k = 0; k < v.groupRows; ++k) rows[static_cast<std::size_t>(k)] = band.row(first + k, g.rowBytes);
       std::size_t f = static_cast<std::size_t>(g.rowBytes), c = 0;
@@ -80,9 +68,9 @@ void write_page(vector_out::OutputContext& ctx, const PageWindow& page, const ch
         const std::size_t n = (c + 1) * 8;
         for (std::int32_t q = 1; q <= v.passes; ++q) {
           for (std::int32_t h = 1; h <= v.phases; ++h) {
-            sink.put(0x0D).put(0x1B).put('*').put(v.mode);
-            sink.put(static_cast<std::uint8_t>(n % 256)).put(static_cast<std::uint8_t>(n / 256));
-            for (std::size_t i = 0; i < f * 8 * columnBytes; ++i) sink.put(0);
+            out.put(0x0D).put(0x1B).put('*').put(v.mode);
+            out.put(static_cast<std::uint8_t>(n % 256)).put(static_cast<std::uint8_t>(n / 256));
+            out.bytes.insert(out.bytes.end(), f * 8 * columnBytes, std::uint8_t{0});
             for (std::size_t j = f; j <= c; ++j) {
               for (int k = 0; k < 8; ++k) {
                 std::fill(column.begin(), column.end(), std::uint8_t{0});
@@ -96,19 +84,53 @@ void write_page(vector_out::OutputContext& ctx, const PageWindow& page, const ch
                     }
                   }
                 }
-                sink.write(column);
+                out.write(column);
               }
             }
           }
-          if (v.passes == 3 && q < 3) sink.put(0x0D).put(0x1B).put('J').put(1);
+          if (v.passes == 3 && q < 3) out.put(0x0D).put(0x1B).put('J').put(1);
         }
       }
       // One group further: 24/216 inch on 9-pin printers (two 1/216 steps already made
       // between the passes), 24/180 inch on 24-pin printers.
-      const std::uint8_t advance = (!pins24 && v.passes == 3 && any) ? 22 : 24;
-      sink.put(0x1B).put('J').put(advance);
+      const std::uint8_t advance = (!pins24_ && v.passes == 3 && any) ? 22 : 24;
+      out.put(0x1B).put('J').put(advance);
     }
-  });
+  }
+
+  void write(const CodedBand& band) override { sink_.write(band.bytes); }
+
+ private:
+  vector_out::ByteSink& sink_;
+  RasterGeometry g_;
+  EscpVariant v_;
+  bool pins24_;
+};
+
+void write_page(vector_out::OutputContext& ctx, const PageWindow& page, const char* routine, bool pins24) {
+  vector_out::ByteSink sink(ctx.output, ctx.console, routine);
+  auto v = escp_variant(ctx.options.outputFormat);
+  const float a3 = pins24 ? 1.41421f : 1.414235f;
+  if (paper_is(ctx.options, "A3")) {
+    v.length = static_cast<std::int32_t>(static_cast<float>(v.length) * a3);
+    v.width = static_cast<std::int32_t>(static_cast<float>(v.width) * a3);
+  } else if (paper_is(ctx.options, "A2")) {
+    v.length *= 2;
+    v.width = static_cast<std::int32_t>(static_cast<float>(v.columnDpi) * 13.5825f);
+  }
+  v.length = static_cast<std::int32_t>(static_cast<float>(v.length) - 0.885f * static_cast<float>(v.rowDpi));
+
+  float sy = 0.0f, sx = v.aspect;
+  SCALE(ctx, sy, sx, page, v.width - 18, v.length - 18, v.columnDpi);
+  const auto g = raster_geometry(page, sx, sy, v.length, v.width, v.groupRows);
+
+  if (!pins24) ctx.console.new_line("  0.0%");
+  sink.put(0x1B).put('O');
+  if (v.unidirectional) sink.put(0x1B).put('U').put(1);
+  if (pins24) ctx.console.new_line("  0.0%");
+
+  EscpCoder coder(sink, g, v, pins24);
+  run_bands(ctx, sy, sx, page, g, coder);
   sink.put(0x0C);
   end_page(ctx, routine);
 }

@@ -7,6 +7,7 @@
 #include "core/console.h"
 #include "core/run_options.h"
 #include "page_out/band.h"
+#include "page_out/band_output.h"
 #include "page_out/page_writers.h"
 #include "page_out/pcl_compression.h"
 #include "platform/files.h"
@@ -33,49 +34,32 @@ PclVariant pcl_variant(core::OutputFormat format) {
   }
 }
 
-}  // namespace
+// Rows of a band: as they are, or each with the shortest of methods 1, 2 and 3, method 3
+// against the row before. A blank row is a move down, after which the printer's seed row is
+// empty, as the blank row itself is.
+class PclCoder final : public BandCoder {
+ public:
+  PclCoder(vector_out::ByteSink& sink, const RasterGeometry& g, bool compressed)
+      : sink_(sink), g_(g), compressed_(compressed) {}
 
-void CCPCL(vector_out::OutputContext& ctx, const PageWindow& page) {
-  constexpr const char* kRoutine = "CCPCL";
-  vector_out::ByteSink sink(ctx.output, ctx.console, kRoutine);
-  auto v = pcl_variant(ctx.options.outputFormat);
-  if (paper_is(ctx.options, "A3")) {
-    v.length = static_cast<std::int32_t>(v.length * std::sqrt(2.0));
-    v.width = static_cast<std::int32_t>(v.width * std::sqrt(2.0));
-  }
-  float sy = 0.0f, sx = 1.0f;
-  SCALE(ctx, sy, sx, page, v.width - 18, v.length - 18, v.dpi);
-  const auto g = raster_geometry(page, sx, sy, v.length, v.width);
-  const auto B = static_cast<std::size_t>(g.rowBytes);
-
-  std::vector<std::uint8_t> seed(B, 0);
-  std::vector<std::uint8_t> out1(encoded_bound(B)), out2(encoded_bound(B)), out3(encoded_bound(B));
-  int method = 0;  // last method announced on this page; none yet
-
-  auto esc = [&](std::string_view text) { sink.put(0x1B).write(text); };
-  esc("E");  // reset
-  esc("*t");
-  sink.write(vector_out::I10STR(v.dpi)).put('R');
-  esc("*r");
-  sink.write(vector_out::I10STR(g.rows)).put('T');
-  esc("*r");
-  sink.write(vector_out::I10STR(v.width)).put('S');
-  esc("*r0A");  // raster graphics from the left margin
-  ctx.console.new_line("  0.0%");
-
-  Band band;
-  run_bands(ctx, band, sy, sx, page, g, [&](std::int32_t bandStart) {
-    for (std::int32_t k = 0; k < g.bandHeight && bandStart + k < g.rows; ++k) {
-      const auto row = band.row(k, g.rowBytes);
+  void code(std::int32_t bandStart, const Band& band, std::span<const std::uint8_t> previousRow,
+            CodedBand& out) const override {
+    const auto B = static_cast<std::size_t>(g_.rowBytes);
+    std::vector<std::uint8_t> seed(B, 0);
+    std::copy_n(previousRow.begin(), std::min(previousRow.size(), B), seed.begin());
+    std::vector<std::uint8_t> out1(encoded_bound(B)), out2(encoded_bound(B)), out3(encoded_bound(B));
+    int method = 0;
+    for (std::int32_t k = 0; k < g_.bandHeight && bandStart + k < g_.rows; ++k) {
+      const auto row = band.row(k, g_.rowBytes);
       const std::size_t n = used_length(row);
       if (n == 0) {
-        esc("*b1Y");  // one row down; the printer clears its seed row
+        out.put(0x1B).write("*b1Y");
         std::fill(seed.begin(), seed.end(), std::uint8_t{0});
         continue;
       }
-      esc("*b");
-      if (!v.compressed) {
-        sink.write(vector_out::I10STR(static_cast<std::int32_t>(n))).put('W').write(row.first(n));
+      out.put(0x1B).write("*b");
+      if (!compressed_) {
+        out.decimal(static_cast<std::int32_t>(n)).put('W').write(row.first(n));
         continue;
       }
       std::size_t len = COMPR3(row, seed, out3);
@@ -91,13 +75,65 @@ void CCPCL(vector_out::OutputContext& ctx, const PageWindow& page) {
           chosen = 2, len = len2, bytes = out2.data();
         }
       }
-      if (chosen != method) {
-        sink.put(static_cast<std::uint8_t>('0' + chosen)).put('m');
-        method = chosen;
+      if (method == 0) {
+        // Whether the band's first method needs announcing depends on the bands before.
+        out.splice = out.bytes.size();
+        out.first = chosen;
+      } else if (chosen != method) {
+        out.put('0' + chosen).put('m');
       }
-      sink.write(vector_out::I10STR(static_cast<std::int32_t>(len))).put('W').write(std::span(bytes, len));
+      method = chosen;
+      out.decimal(static_cast<std::int32_t>(len)).put('W').write(std::span(bytes, len));
     }
-  });
+    out.last = method;
+  }
+
+  void write(const CodedBand& band) override {
+    const std::span<const std::uint8_t> bytes(band.bytes);
+    if (band.first != 0 && band.first != method_) {
+      sink_.write(bytes.first(band.splice));
+      sink_.put(static_cast<std::uint8_t>('0' + band.first)).put('m');
+      sink_.write(bytes.subspan(band.splice));
+    } else {
+      sink_.write(bytes);
+    }
+    if (band.last != 0) method_ = static_cast<int>(band.last);
+  }
+
+ private:
+  vector_out::ByteSink& sink_;
+  RasterGeometry g_;
+  bool compressed_;
+  int method_ = 0;  // last method announced on this page; none yet
+};
+
+}  // namespace
+
+void CCPCL(vector_out::OutputContext& ctx, const PageWindow& page) {
+  constexpr const char* kRoutine = "CCPCL";
+  vector_out::ByteSink sink(ctx.output, ctx.console, kRoutine);
+  auto v = pcl_variant(ctx.options.outputFormat);
+  if (paper_is(ctx.options, "A3")) {
+    v.length = static_cast<std::int32_t>(v.length * std::sqrt(2.0));
+    v.width = static_cast<std::int32_t>(v.width * std::sqrt(2.0));
+  }
+  float sy = 0.0f, sx = 1.0f;
+  SCALE(ctx, sy, sx, page, v.width - 18, v.length - 18, v.dpi);
+  const auto g = raster_geometry(page, sx, sy, v.length, v.width);
+
+  auto esc = [&](std::string_view text) { sink.put(0x1B).write(text); };
+  esc("E");  // reset
+  esc("*t");
+  sink.write(vector_out::I10STR(v.dpi)).put('R');
+  esc("*r");
+  sink.write(vector_out::I10STR(g.rows)).put('T');
+  esc("*r");
+  sink.write(vector_out::I10STR(v.width)).put('S');
+  esc("*r0A");  // raster graphics from the left margin
+  ctx.console.new_line("  0.0%");
+
+  PclCoder coder(sink, g, v.compressed);
+  run_bands(ctx, sy, sx, page, g, coder);
 
   esc("*rB");  // end raster graphics
   sink.put(0x0C);

@@ -7,6 +7,9 @@
 #   TAVO_COMPARE_ENV="TAVO_THREADS=1 TAVO_THREADS=7"  each word is run as its own variant for
 #                            the new binary (the old one always runs without it)
 #   TAVO_COMPARE_JOBS=<n>    plots compared at once (default 4)
+# The raster formats get more variants: every dot width on every pen, A3, turns, /MERGE and
+# /SCALE=; with TAVO_COMPARE_ENV="TAVO_THREADS=1 TAVO_THREADS=2 ..." this is the check of a
+# change to the rasterizer.
 # Corpus plots that the old binary cannot convert to PostScript within 3 seconds are left out:
 # they are the input bombs, whose limits are tested elsewhere.
 # Exit status 0 when everything is identical.
@@ -29,6 +32,20 @@ variants=(
   "/PAPER=A3 /WIDTH=999999999"
   "/DOTS /STEPS=1016"
   "/SPECIAL=SOLIDLINES /SPECIAL=NOWINDOW"
+)
+# The raster formats also draw with every dot width on every pen, on A4 and A3, turned and
+# merged.
+raster_formats=" CCRF PCL PCL4 PCL5 PCL5+ ESCP9- ESCP9 ESCP9+ ESCP24 ESCP24+ BJ300 BJ300+ "
+raster_variants=(
+  "/WIDTH=111111111 /ROT=90"
+  "/WIDTH=222222222"
+  "/WIDTH=333333333 /PAPER=A3"
+  "/WIDTH=444444444 /MERGE"
+  "/WIDTH=555555555 /SCALE=0.7;1.3"
+  "/WIDTH=666666666 /ROT=270 /PAPER=A3"
+  "/WIDTH=777777777"
+  "/WIDTH=888888888 /ROT=45"
+  "/WIDTH=999999999 /MERGE /PAPER=A3"
 )
 
 # Each plot gets a folder of its own with its TAVO.CFG.
@@ -100,21 +117,23 @@ compare_plot() {
   local d=$1 total=0 diffs=0
   : > "$d/differences"
   for fmt in $formats; do
-    for v in "${!variants[@]}"; do
-      run "$old" "$d" "old-$fmt-$v" "$fmt" "${variants[$v]}"
+    local these=("${variants[@]}")
+    if [[ "$raster_formats" == *" $fmt "* ]]; then these+=("${raster_variants[@]}"); fi
+    for v in "${!these[@]}"; do
+      run "$old" "$d" "old-$fmt-$v" "$fmt" "${these[$v]}"
       # A run that the time limit ended has no defined output to compare (input bombs).
       if grep -qx "exit 124" "$d/old-$fmt-$v/console"; then
-        echo "not compared (the old build ran out of time): $(basename "$d") /FMT=$fmt ${variants[$v]}" >> "$d/differences"
+        echo "not compared (the old build ran out of time): $(basename "$d") /FMT=$fmt ${these[$v]}" >> "$d/differences"
         rm -rf "$d/old-$fmt-$v"
         continue
       fi
       for e in "${!extra_env[@]}"; do
-        run "$new" "$d" "new-$fmt-$v-$e" "$fmt" "${variants[$v]}" "${extra_env[$e]}"
+        run "$new" "$d" "new-$fmt-$v-$e" "$fmt" "${these[$v]}" "${extra_env[$e]}"
         total=$((total + 1))
         if ! diff -r -q "$d/old-$fmt-$v" "$d/new-$fmt-$v-$e" > /dev/null; then
           diffs=$((diffs + 1))
           {
-            echo "DIFFERS: $(basename "$d") /FMT=$fmt ${variants[$v]} ${extra_env[$e]}"
+            echo "DIFFERS: $(basename "$d") /FMT=$fmt ${these[$v]} ${extra_env[$e]}"
             diff -r -q "$d/old-$fmt-$v" "$d/new-$fmt-$v-$e" | head -5
           } >> "$d/differences"
         fi

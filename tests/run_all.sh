@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite: a warning-free build with every test, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a replay of the fuzz corpora.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the raster writers' tests under
+# ThreadSanitizer, and a replay of the fuzz corpora.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -14,6 +15,14 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVO_SANITIZE=ON -DTAVO_WERROR=ON
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# The raster writers draw and code bands on several threads: their tests, and the end-to-end
+# comparison of thread counts, under ThreadSanitizer (a report fails the test).
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTAVO_TSAN=ON -DTAVO_WERROR=ON
+tsan_tests=(tests/e2e/e2e_raster_threads_test)
+for f in tests/page_out/*_test.cpp; do tsan_tests+=("tests/page_out/page_out_$(basename "$f" .cpp)"); done
+cmake --build build-tsan -j"$jobs" --target tavo "${tsan_tests[@]##*/}"
+for t in "${tsan_tests[@]}"; do TSAN_OPTIONS="halt_on_error=1 exitcode=66" "build-tsan/$t"; done
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTAVO_FUZZ=ON -DTAVO_TESTS=OFF
 cmake --build build-fuzz -j"$jobs"

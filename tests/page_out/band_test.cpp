@@ -1,10 +1,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <set>
 #include <utility>
 
 #include "page_out/band.h"
+#include "page_out/band_queues.h"
+#include "page_out/page_replay.h"
+#include "core/rounding.h"
 #include "state/run_context.h"
 #include "tests/page_out/page_fixture.h"
 
@@ -170,6 +175,7 @@ class RasterTest : public ::testing::Test {
  protected:
   support::PageRun w{core::OutputFormat::PCL4};
   page_out::Band band;
+  page_out::WorkerPool pool{2};
 
   std::set<std::pair<int, int>> raster(const std::vector<support::Rec>& recs, std::int32_t bandStart,
                                        std::int32_t height = 30) {
@@ -177,7 +183,7 @@ class RasterTest : public ::testing::Test {
     const page_out::PageWindow page{.ymax = 100, .xmax = 100, .ymin = 0, .xmin = 0, .lastRecord = w.count,
                                     .firstRecord = 1};
     const page_out::RasterGeometry g{.rows = 200, .rowBytes = kB, .bandHeight = height, .columnLimit = 120};
-    page_out::RASTER(w.out, band, 1.0f, 1.0f, page, bandStart, g);
+    page_out::RASTER(w.out, std::span(&band, 1), 1.0f, 1.0f, page, bandStart, g, pool);
     return dots(band);
   }
 };
@@ -224,12 +230,67 @@ TEST_F(RasterTest, AReadErrorStopsRaster) {
   const page_out::PageWindow page{.ymax = 100, .xmax = 100, .lastRecord = 5, .firstRecord = 1};
   const page_out::RasterGeometry g{.rows = 200, .rowBytes = kB, .bandHeight = 30, .columnLimit = 120};
   try {
-    page_out::RASTER(w.out, band, 1.0f, 1.0f, page, 0, g);
+    page_out::RASTER(w.out, std::span(&band, 1), 1.0f, 1.0f, page, 0, g, pool);
     FAIL() << "no stop";
   } catch (const core::FatalStop& stop) {
     EXPECT_EQ(stop.stop_line(), "STOP [RASTER]");
   }
   EXPECT_EQ(w.lines().back(), "Read error temporary data file");
+}
+
+}  // namespace
+
+namespace {
+
+// Lines shared out among bands by the queues against every line offered to every band: all
+// dot widths, band borders and lines across many bands, on one thread and on several, and
+// for a later group of bands of a long page.
+TEST(BandQueues, EachBandGetsTheDotsOfEveryLineOfferedToIt) {
+  std::mt19937 random(12);
+  std::uniform_int_distribution<int> row(-20, 760), column(-30, 250), width(1, 9);
+  std::vector<page_out::Segment> lines;
+  auto add = [&](std::int32_t r0, std::int32_t c0, std::int32_t r1, std::int32_t c1, std::int32_t w) {
+    lines.push_back({.row0 = r0, .column0 = c0, .row1 = r1, .column1 = c1, .w = w,
+                     .margin = core::nearest_dot(static_cast<float>(w) * 0.5f)});
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const int r = row(random), c = column(random);
+    // Mostly short lines, some of them ending just above or below a band border.
+    std::uniform_int_distribution<int> near(-8, 8);
+    add(r, c, i % 3 == 0 ? row(random) : r + near(random), c + near(random), width(random));
+  }
+  add(-10, 0, 755, 230, 9);
+  add(0, 100, 755, 101, 1);
+  add(49, 5, 49, 200, 9);
+
+  const page_out::RasterGeometry g{.rows = 750, .rowBytes = kB + 10, .bandHeight = 50, .columnLimit = 230};
+  constexpr std::size_t kBands = 15;
+  std::vector<Band> alone(kBands);
+  for (std::size_t b = 0; b < kBands; ++b) page_out::draw_band(alone[b], static_cast<std::int32_t>(b) * 50, g, lines);
+
+  auto share_out = [&](std::span<Band> bands, std::int32_t firstBandStart, std::int32_t threads) {
+    page_out::BandQueues queues(bands, firstBandStart, g);
+    page_out::WorkerPool pool(threads);
+    pool.start(pool.size(), [&](std::int32_t) { queues.work(); });
+    for (std::size_t i = 0; i < lines.size(); i += 100) {
+      queues.add(std::span(lines).subspan(i, std::min<std::size_t>(100, lines.size() - i)));
+    }
+    queues.finish();
+    pool.wait();
+  };
+  for (const std::int32_t threads : {1, 2, 7}) {
+    std::vector<Band> together(kBands);
+    share_out(together, 0, threads);
+    for (std::size_t b = 0; b < kBands; ++b) {
+      EXPECT_TRUE(std::ranges::equal(together[b].bytes(), alone[b].bytes())) << "band " << b << ", " << threads << " threads";
+    }
+    std::vector<Band> later(4);
+    share_out(later, 9 * 50, threads);
+    for (std::size_t b = 0; b < later.size(); ++b) {
+      EXPECT_TRUE(std::ranges::equal(later[b].bytes(), alone[9 + b].bytes())) << "band " << 9 + b << ", " << threads << " threads";
+    }
+  }
+  for (const auto& b : alone) EXPECT_FALSE(dots(b, kB + 10).empty());
 }
 
 }  // namespace

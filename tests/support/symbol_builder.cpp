@@ -63,7 +63,11 @@ void any_set_symbol(Message& m, int code) { extended(m, 15, {code / 16, code % 1
 
 void window(Message& m, int type, int boundary) { extended(m, 30, {type, boundary}); }
 
-PciFile font_sheet_sample() {
+namespace {
+
+// The sheet's drawing with its lower left corner at (ox, oy); the pen is at (x, y) before and
+// after.
+void draw_font_sheet(PciFile& file, long long ox, long long oy, long long& x, long long& y) {
   // Cells of 0.25 inch. The delta of CONTROLLER SYMBOL SCALING spans a 16-unit cell, so 271
   // gives symbols 254 steps high that advance 254; 108 gives labels of 101 steps.
   constexpr long long kCell = 508;
@@ -71,20 +75,12 @@ PciFile font_sheet_sample() {
   constexpr int kRows = 18;  // 288 codes
   constexpr long long kLabelAdvance = 101;
   constexpr long long kSymbolAdvance = 254;
-  Framing framing;
-  framing.checksum = true;  // one sync 02h, EOM 03h, as samples/TAVO.CFG says
-  PciFile file(framing);
 
-  long long x = 0, y = 0;
   auto move_to = [&](Message& m, long long tx, long long ty) {
-    m.pen_up().delta(tx - x, ty - y);
-    x = tx;
-    y = ty;
+    m.pen_up().delta(ox + tx - x, oy + ty - y);
+    x = ox + tx;
+    y = oy + ty;
   };
-
-  Message start;
-  start.search_address(1);
-  file.message(start);
 
   // The grid, top row first, one data message per cell: the code in small digits in the
   // lower left corner (pen 2), the symbol above it (pen 1).
@@ -134,11 +130,31 @@ PciFile font_sheet_sample() {
   move_to(demo, 3300, 150);
   demo.pen_down().delta(1200, 0).delta(0, 900).delta(-1200, 0).delta(0, -900).pen_up();
   file.message(demo);
+}
 
+PciFile font_sheets(int across, int down) {
+  Framing framing;
+  framing.checksum = true;  // one sync 02h, EOM 03h, as samples/TAVO.CFG says
+  PciFile file(framing);
+  Message start;
+  start.search_address(1);
+  file.message(start);
+  long long x = 0, y = 0;
+  for (int row = 0; row < down; ++row) {
+    for (int column = 0; column < across; ++column) {
+      draw_font_sheet(file, column * kFontSheetWidth, row * kFontSheetHeight, x, y);
+    }
+  }
   Message finish;
   finish.end_of_plot();
   file.message(finish);
   return file;
 }
+
+}  // namespace
+
+PciFile font_sheet_sample() { return font_sheets(1, 1); }
+
+PciFile font_sheet_tiles(int across, int down) { return font_sheets(across, down); }
 
 }  // namespace support

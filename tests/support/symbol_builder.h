@@ -29,5 +29,10 @@ void window(Message& m, int type, int boundary);
 // The font sheet: all 288 built-in symbols in a labelled grid, circles, arcs and a dashed
 // window demonstration. Framed like the other samples (samples/TAVO.CFG).
 PciFile font_sheet_sample();
+// Copies of the font sheet side by side, `across` in a row and `down` rows (a text-heavy plot
+// for the benchmarks), at a pitch that keeps them apart.
+inline constexpr long long kFontSheetWidth = 8400;
+inline constexpr long long kFontSheetHeight = 10600;
+PciFile font_sheet_tiles(int across, int down);
 
 }  // namespace support

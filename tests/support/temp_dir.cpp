@@ -83,7 +83,7 @@ TavoProcess::TavoProcess(const std::filesystem::path& dir, const std::vector<std
     }
     if (setup.watchdogSeconds > 0) ::alarm(setup.watchdogSeconds);  // stays set across execve
     std::vector<std::string> envText;
-    for (const char* keep : {"PATH", "HOME", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    for (const char* keep : {"PATH", "HOME", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
       if (const char* v = std::getenv(keep)) envText.push_back(std::string(keep) + "=" + v);
     }
     for (const auto& [k, v] : env) envText.push_back(k + "=" + v);
