@@ -23,7 +23,12 @@ void draw_band(Band& band, std::int32_t bandStart, const RasterGeometry& g, std:
     const std::int32_t bottom = core::saturate_steps(static_cast<std::int64_t>(bandStart) + g.bandHeight + s.margin);
     if ((s.row0 < top && s.row1 < top) || (s.row0 > bottom && s.row1 > bottom)) continue;
     std::int32_t r0 = s.row0, c0 = s.column0, r1 = s.row1, c1 = s.column1;
-    if (clip_segment(top, 0, bottom, g.columnLimit, r0, c0, r1, c1)) band.RLINE(s.w, c1, r1, c0, r0, bandStart, g.rowBytes);
+    // Most lines lie inside the band and the page's columns: the clipper leaves those alone.
+    const bool inside = s.row0 >= top && s.row1 >= top && s.row0 <= bottom && s.row1 <= bottom && c0 >= 0 && c1 >= 0 &&
+                        c0 <= g.columnLimit && c1 <= g.columnLimit;
+    if (inside) {
+      band.RLINE(s.w, c1, r1, c0, r0, bandStart, g.rowBytes);
+    } else if (clip_segment(top, 0, bottom, g.columnLimit, r0, c0, r1, c1)) band.RLINE(s.w, c1, r1, c0, r0, bandStart, g.rowBytes);
   }
 }
 

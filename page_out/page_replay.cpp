@@ -95,6 +95,8 @@ void RASTER(vector_out::OutputContext& ctx, std::span<Band> bands, float sy, flo
     std::vector<Segment> lines;
     while (source.next(lines)) queues.add(lines);
     queues.finish();
+    // The reader's thread helps draw what is left.
+    queues.work();
   } catch (...) {
     // A read error: the pool must be done with the bands before they go away.
     queues.finish();
