@@ -13,8 +13,6 @@ namespace {
 constexpr std::size_t kBatch = 2048;
 constexpr std::size_t kMaxQueued = 1u << 17;
 
-std::int64_t floor_div(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
 }  // namespace
 
 void draw_band(Band& band, std::int32_t bandStart, const RasterGeometry& g, std::span<const Segment> lines) {
@@ -33,17 +31,25 @@ void draw_band(Band& band, std::int32_t bandStart, const RasterGeometry& g, std:
 }
 
 BandQueues::BandQueues(std::span<Band> bands, std::int32_t firstBandStart, const RasterGeometry& g)
-    : bands_(bands), firstBandStart_(firstBandStart), g_(g), queues_(bands.size()) {}
+    : bands_(bands), firstBandStart_(firstBandStart), g_(g), height_(std::max(g.bandHeight, 1)),
+      inverseHeight_(1.0 / static_cast<double>(height_)), queues_(bands.size()) {}
+
+std::int64_t BandQueues::band_of(std::int64_t row) const {
+  const std::int64_t d = row - firstBandStart_;
+  auto b = static_cast<std::int64_t>(static_cast<double>(d) * inverseHeight_);
+  while (b * height_ > d) --b;
+  while ((b + 1) * height_ <= d) ++b;
+  return b;
+}
 
 void BandQueues::add(std::span<const Segment> lines) {
-  const std::int64_t H = std::max(g_.bandHeight, 1);
   const auto last = static_cast<std::int64_t>(bands_.size()) - 1;
   std::unique_lock lock(mutex_, std::defer_lock);
   for (const auto& s : lines) {
     // The bands whose widened rows the line may reach; draw_band decides exactly.
     const std::int64_t low = std::min(s.row0, s.row1), high = std::max(s.row0, s.row1);
-    const std::int64_t from = std::max<std::int64_t>(floor_div(low - s.margin - H - firstBandStart_, H), 0);
-    const std::int64_t to = std::min<std::int64_t>(floor_div(high + s.margin - firstBandStart_, H), last);
+    const std::int64_t from = std::max<std::int64_t>(band_of(low - s.margin) - 1, 0);
+    const std::int64_t to = std::min<std::int64_t>(band_of(high + s.margin), last);
     for (std::int64_t b = from; b <= to; ++b) {
       auto& q = queues_[static_cast<std::size_t>(b)];
       q.filling.push_back(s);

@@ -43,10 +43,14 @@ class BandQueues {
     bool owned = false;                          // a thread draws or is about to draw this band
   };
   void hand_out(std::size_t band, std::unique_lock<std::mutex>& lock);
+  // The band (counted from the first of the group, maybe outside it) that holds a raster row.
+  std::int64_t band_of(std::int64_t row) const;
 
   std::span<Band> bands_;
   std::int32_t firstBandStart_;
   RasterGeometry g_;
+  std::int64_t height_;
+  double inverseHeight_;
   std::vector<Queue> queues_;
 
   std::mutex mutex_;

@@ -162,8 +162,16 @@ void trace(std::int32_t column1, std::int32_t row1, std::int32_t column0, std::i
   double t = static_cast<double>(sign(dr)) * step;
   if (std::abs(t) < 0.00001) t = sign(dr);
   const double span = std::abs(static_cast<double>(dr));
+  // The column offset (r - row0) * k has the sign of dc; rounding halves away from zero is
+  // symmetric, so it is rounded as a magnitude.
+  const double slope = std::abs(k);
+  const std::int64_t s = dc < 0 ? -1 : 1;
   for (double r = row0; std::abs(r - row0) <= span; r += t) {
-    dot(nearest(r), static_cast<std::int64_t>(column0) + nearest((r - row0) * k));
+    const double along = std::abs(r - row0);
+    const double offset = along * slope;
+    auto c = static_cast<std::int64_t>(offset);
+    c += static_cast<std::int64_t>(offset - static_cast<double>(c) >= 0.5);
+    dot(nearest(r), static_cast<std::int64_t>(column0) + s * c);
   }
 }
 

@@ -27,6 +27,7 @@ class SegmentSource {
   SegmentSource(vector_out::OutputContext& ctx, float sy, float sx, const PageWindow& page)
       : ctx_(ctx), sy_(sy), sx_(sx), page_(page), reader_(ctx, "RASTER", page.firstRecord, page.lastRecord) {
     row_ = row_of(0);
+    column_ = column_of(0);
   }
 
   // Fills `out` with the next lines; false when the records are used up and none came.
@@ -35,23 +36,23 @@ class SegmentSource {
     pipeline::VectorRecord r;
     while (out.size() < kChunk && reader_.next(r)) {
       if (r.code == pipeline::code::kDraw) {
-        const std::int32_t newRow = row_of(r.x);
+        const std::int32_t newRow = row_of(r.x), newColumn = column_of(r.y);
         if (outputPen_ > 0) {
-          out.push_back({.row0 = row_, .column0 = column_of(y_), .row1 = newRow, .column1 = column_of(r.y),
-                         .w = w_, .margin = margin_});
+          out.push_back({.row0 = row_, .column0 = column_, .row1 = newRow, .column1 = newColumn, .w = w_,
+                         .margin = margin_});
         }
         row_ = newRow;
-        y_ = r.y;
+        column_ = newColumn;
       } else if (r.code == pipeline::code::kMove) {
         row_ = row_of(r.x);
-        y_ = r.y;
+        column_ = column_of(r.y);
       } else if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
         outputPen_ = core::output_pen(ctx_.options, r.code - pipeline::code::kPenBase);
         w_ = core::dot_width(ctx_.options, outputPen_);
         margin_ = core::nearest_dot(static_cast<float>(w_) * 0.5f);
       } else if (r.code > pipeline::code::kAddressBase) {
         row_ = row_of(0);
-        y_ = 0;
+        column_ = column_of(0);
       }
     }
     return !out.empty();
@@ -67,8 +68,9 @@ class SegmentSource {
   float sy_, sx_;
   const PageWindow& page_;
   vector_out::RecordReader reader_;
-  std::int32_t y_ = 0;
+  // The current point in raster rows and columns.
   std::int32_t row_ = 0;
+  std::int32_t column_ = 0;
   std::int32_t outputPen_ = 0, w_ = 1;
   std::int32_t margin_ = core::nearest_dot(0.5f);
 };
