@@ -121,8 +121,9 @@ compare_plot() {
     if [[ "$raster_formats" == *" $fmt "* ]]; then these+=("${raster_variants[@]}"); fi
     for v in "${!these[@]}"; do
       run "$old" "$d" "old-$fmt-$v" "$fmt" "${these[$v]}"
-      # A run that the time limit ended has no defined output to compare (input bombs).
-      if grep -qx "exit 124" "$d/old-$fmt-$v/console"; then
+      # A run that the time limit ended has no defined output to compare (input bombs). Its
+      # last console line may be unfinished, with the exit status appended to it.
+      if tail -n 1 "$d/old-$fmt-$v/console" | grep -q "exit 124$"; then
         echo "not compared (the old build ran out of time): $(basename "$d") /FMT=$fmt ${these[$v]}" >> "$d/differences"
         rm -rf "$d/old-$fmt-$v"
         continue
