@@ -4,7 +4,8 @@
 # 600-dpi PCL device (gs -sDEVICE=ljet4 -r600). Plots: a random walk of 1 million short
 # vectors, 20,000 long vectors, the font sheet tiled 10 x 10, and a walk of 5 million vectors.
 # Each command runs 5 times, the three in turn; the medians of wall time and peak memory are
-# printed with the ratio to ghostscript's time. With TAVO_BENCH_HUGE=1 the peak memory of a
+# printed with the ratio to ghostscript's time, and the median processor time (user and system,
+# all threads), which shows the work apart from how many cores the machine has free. With TAVO_BENCH_HUGE=1 the peak memory of a
 # walk of 20 million vectors is measured too (it should be that of the 1-million walk).
 # Usage: bench/raster_vs_ghostscript.sh [build folder with -DTAVO_BENCH=ON] (default build-bench)
 set -euo pipefail
@@ -20,18 +21,18 @@ else
 fi
 tavo=$(realpath "$build/tavo")
 
-# measure <output file for "seconds kilobytes"> command...
+# measure <output file for "seconds kilobytes cpu-seconds"> command...
 measure() {
   local out=$1
   shift
-  /usr/bin/time -f "%e %M" -o "$dir/time" "$@" > /dev/null 2>&1
-  cat "$dir/time" >> "$out"
+  /usr/bin/time -f "%e %M %U %S" -o "$dir/time" "$@" > /dev/null 2>&1
+  awk '{ print $1, $2, $3 + $4 }' "$dir/time" >> "$out"
 }
 median() {  # column of a measurement file
   sort -n -k"$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print v[int((NR + 1) / 2)] }'
 }
 
-printf '%-8s %-22s %9s %9s %9s  %s\n' plot command "median s" "peak MB" "x gs" goal
+printf '%-8s %-22s %9s %9s %9s %9s  %s\n' plot command "median s" "peak MB" "cpu s" "x gs" goal
 for plot in walk1m long text walk5m; do
   cd "$dir/$plot"
   "$tavo" plot.pci /FMT=PS /FILE=plot.ps /OPEN > /dev/null
@@ -51,13 +52,14 @@ for plot in walk1m long text walk5m; do
   for run in all two gs; do
     s=$(median $run 1)
     kb=$(median $run 2)
+    cpu=$(median $run 3)
     case $run in
       all) label="tavo PCL5+ all cores"; goal=$goal_all ;;
       two) label="tavo PCL5+ 2 threads"; goal=$goal_two ;;
       gs) label="gs ljet4 -r600"; goal="" ;;
     esac
-    printf '%-8s %-22s %9.3f %9.1f %9.3f  %s\n' "$plot" "$label" "$s" "$(echo "$kb / 1024" | bc -l)" \
-      "$(echo "$s / $gs_s" | bc -l)" "$goal"
+    printf '%-8s %-22s %9.3f %9.1f %9.3f %9.3f  %s\n' "$plot" "$label" "$s" "$(echo "$kb / 1024" | bc -l)" \
+      "$cpu" "$(echo "$s / $gs_s" | bc -l)" "$goal"
   done
   cd - > /dev/null
 done
@@ -66,7 +68,7 @@ if [ -d "$dir/walk20m" ]; then
   cd "$dir/walk20m"
   rm -f all
   measure all "$tavo" plot.pci /FMT=PCL5+ /FILE=direct.pcl /OPEN
-  read -r s kb < all
-  printf '%-8s %-22s %9.3f %9.1f %9s  %s\n' walk20m "tavo PCL5+ all cores" "$s" "$(echo "$kb / 1024" | bc -l)" - \
-    "peak memory as for walk1m, <= 32 MB"
+  read -r s kb cpu < all
+  printf '%-8s %-22s %9.3f %9.1f %9.3f %9s  %s\n' walk20m "tavo PCL5+ all cores" "$s" "$(echo "$kb / 1024" | bc -l)" \
+    "$cpu" - "peak memory as for walk1m, <= 32 MB"
 fi

@@ -1,12 +1,11 @@
 #include "page_out/page_replay.h"
 
-#include "page_out/band_queues.h"
-
 #include <algorithm>
 #include <vector>
 
 #include "core/rounding.h"
 #include "core/run_options.h"
+#include "page_out/band_queues.h"
 #include "pipeline/iiclip.h"
 #include "state/vector_record.h"
 #include "vector_out/record_reader.h"
