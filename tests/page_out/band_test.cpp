@@ -253,11 +253,12 @@ TEST(BandQueues, EachBandGetsTheDotsOfEveryLineOfferedToIt) {
     lines.push_back({.row0 = r0, .column0 = c0, .row1 = r1, .column1 = c1, .w = w,
                      .margin = core::nearest_dot(static_cast<float>(w) * 0.5f)});
   };
-  for (int i = 0; i < 3000; ++i) {
+  // Enough lines that bands are handed out several times while lines are still coming.
+  for (int i = 0; i < 60000; ++i) {
     const int r = row(random), c = column(random);
     // Mostly short lines, some of them ending just above or below a band border.
     std::uniform_int_distribution<int> near(-8, 8);
-    add(r, c, i % 3 == 0 ? row(random) : r + near(random), c + near(random), width(random));
+    add(r, c, i % 50 == 0 ? row(random) : r + near(random), c + near(random), width(random));
   }
   add(-10, 0, 755, 230, 9);
   add(0, 100, 755, 101, 1);
@@ -272,8 +273,8 @@ TEST(BandQueues, EachBandGetsTheDotsOfEveryLineOfferedToIt) {
     page_out::BandQueues queues(bands, firstBandStart, g);
     page_out::WorkerPool pool(threads);
     pool.start(pool.size(), [&](std::int32_t) { queues.work(); });
-    for (std::size_t i = 0; i < lines.size(); i += 100) {
-      queues.add(std::span(lines).subspan(i, std::min<std::size_t>(100, lines.size() - i)));
+    for (std::size_t i = 0; i < lines.size(); i += 1000) {
+      queues.add(std::span(lines).subspan(i, std::min<std::size_t>(1000, lines.size() - i)));
     }
     queues.finish();
     pool.wait();
