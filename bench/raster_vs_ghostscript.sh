@@ -15,9 +15,9 @@ rounds=${TAVO_BENCH_ROUNDS:-5}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 if [ "${TAVO_BENCH_HUGE:-0}" = 1 ]; then
-  "$build/bench/make_bench_plot" "$dir" --huge
+  "$build/bench/make_bench_plot" "$dir" --raster --huge
 else
-  "$build/bench/make_bench_plot" "$dir"
+  "$build/bench/make_bench_plot" "$dir" --raster
 fi
 tavo=$(realpath "$build/tavo")
 
