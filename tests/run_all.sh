@@ -20,7 +20,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir bu
 # comparison of thread counts, under ThreadSanitizer (a report fails the test).
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTAVO_TSAN=ON -DTAVO_WERROR=ON
 tsan_tests=(tests/e2e/e2e_raster_threads_test)
-for f in tests/page_out/*_test.cpp; do tsan_tests+=("tests/page_out/page_out_$(basename "$f" .cpp)"); done
+for name in band bj_writer ccrf_writer escp_writer pcl_compression pcl_writer render_pass ghostscript; do
+  tsan_tests+=("tests/page_out/page_out_${name}_test")
+done
 cmake --build build-tsan -j"$jobs" --target tavo "${tsan_tests[@]##*/}"
 for t in "${tsan_tests[@]}"; do TSAN_OPTIONS="halt_on_error=1 exitcode=66" "build-tsan/$t"; done
 
