@@ -350,9 +350,11 @@ bool asks_for_help(const std::vector<std::string>& tokens) {
 
 }  // namespace
 
-bool parse_options(state::RunContext& ctx, std::span<const std::string> args, std::string_view tavocl) {
-  auto commandLine = all_command_line_tokens(args);
-  const auto counted = std::min(commandLine.size(), kMaxCommandTokens);
+bool parse_options(state::RunContext& ctx, std::span<const std::string> args, std::string_view tavocl,
+                   Tokens tokens) {
+  auto commandLine = tokens == Tokens::Whole ? std::vector<std::string>(args.begin(), args.end())
+                                             : all_command_line_tokens(args);
+  const auto counted = tokens == Tokens::Whole ? commandLine.size() : std::min(commandLine.size(), kMaxCommandTokens);
   const std::vector<std::string> ignored(commandLine.begin() + static_cast<long>(counted), commandLine.end());
   commandLine.resize(counted);
   if (commandLine.empty() || asks_for_help(commandLine)) {

@@ -41,10 +41,16 @@ std::vector<std::string> tavocl_tokens(std::string_view tavocl);
 // The command-line tokens followed by the TAVOCL words.
 std::vector<std::string> collect_tokens(std::span<const std::string> args, std::string_view tavocl);
 
+// How the arguments become tokens: split at commas and cut to kMaxCommandTokens, as on the
+// command line the user typed, or each argument one token, none left out (the arguments of a
+// /BATCH file run and tokens the caller has split already).
+enum class Tokens { CommandLine, Whole };
+
 // Fills ctx.options (and the rotation and mirror flags of ctx.transform). Returns false when
 // the command line was empty (or asked for help) and the usage text was printed: the run then
 // ends normally. Every option error prints its message and stops the run.
-bool parse_options(state::RunContext& ctx, std::span<const std::string> args, std::string_view tavocl);
+bool parse_options(state::RunContext& ctx, std::span<const std::string> args, std::string_view tavocl,
+                   Tokens tokens = Tokens::CommandLine);
 
 void print_usage(core::Console& console);
 // What --help adds to the usage text: the switches of this program that the usage text of the

@@ -1,6 +1,6 @@
 // The one table of output formats: keyword, class, console label, default output, the largest
-// output pen and the writer. The option parser and the output dispatch read it; adding a
-// format is one row here and one writer file.
+// output pen, the ending of /BATCH output names and the writer. The option parser, the output
+// dispatch and /BATCH read it; adding a format is one row here and one writer file.
 #pragma once
 
 #include <optional>
@@ -31,6 +31,7 @@ struct FormatInfo {
   std::string_view defaultOutput;  // output used when no /FILE= is given ("" for the screen)
   int maxPen;                      // largest pen the format keeps before mapping
   bool raster;                     // prints the dot width line when /WIDTH= was given
+  std::string_view extension;      // ending of the output names /BATCH makes ("" for the screen)
   FormatWriter writer;
   bool waitsForKey = true;         // a screen format asks for a key before the screen opens
   // A drawing of true size and pen widths (PDF, SVG, PNG): /WIDTH= gives widths in tenths of

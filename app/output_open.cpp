@@ -42,6 +42,10 @@ void open_output(state::RunContext& ctx) {
   auto& o = ctx.options;
   const auto& format = format_info(o.outputFormat);
   if (format.kind == core::FormatClass::Screen) return;
+  if (o.outputFileGiven && o.outputFilePath == kStandardStream) {
+    if (!ctx.output.open_standard_output()) open_error(ctx.console, o.outputFileName, reason_text(ctx.output.open_error()));
+    return;
+  }
   if (!o.outputFileGiven && format.drawing) {
     // PDF, SVG and PNG go beside the input, never to a printer port.
     o.outputFileName = with_extension(o.inputFileName, UPCASE(std::string(format.defaultOutput)));

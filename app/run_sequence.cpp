@@ -18,6 +18,7 @@
 #include "decoder/input_pass.h"
 #include "page_out/render_pass.h"
 #include "platform/keyboard.h"
+#include "platform/standard_input.h"
 #include "state/run_context.h"
 
 namespace app {
@@ -80,6 +81,12 @@ std::string configuration_text(platform::InputFile& file) {
 }  // namespace
 
 void open_plot_file(state::RunContext& ctx) {
+  if (ctx.options.inputFilePath == kStandardStream) {
+    // The copy's name opens it as long as the copy lives; the plot file keeps its own descriptor.
+    const platform::StandardInputCopy copy;
+    if (copy.ok() && ctx.plotFile.open(copy.path())) return;
+    core::fail(ctx.console, "Open error PCI plot file -", "TAVO");
+  }
   if (!ctx.plotFile.open(ctx.options.inputFilePath)) {
     ctx.console.new_line("Open error PCI plot file ");
     ctx.console.append_untrusted(ctx.options.inputFileName);
@@ -183,13 +190,13 @@ void dispatch_output(state::RunContext& ctx) {
   write_output(ctx, format);
 }
 
-void TAVO(state::RunContext& ctx, std::span<const std::string> args) {
+void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens tokens) {
   auto& c = ctx.console;
   c.append(kBanner);
   c.SCRL();
 
   const auto tavocl = environment("TAVOCL", 128);
-  if (!parse_options(ctx, args, tavocl.value_or(""))) return;
+  if (!parse_options(ctx, args, tavocl.value_or(""), tokens)) return;
   ctx.options.rasterThreads = thread_count(environment("TAVO_THREADS", 8).value_or(""));
 
   const auto guess = guess_link_settings(ctx);

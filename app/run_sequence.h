@@ -3,7 +3,9 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
+#include "app/options.h"
 #include "app/output_formats.h"
 #include "vector_out/output_context.h"
 
@@ -14,10 +16,12 @@ struct RunContext;
 namespace app {
 
 constexpr const char* kBanner = "TAVO 1.00b 10 Dec 1995";
+// The plot file "-" is standard input; the output file "-" is standard output.
+constexpr std::string_view kStandardStream = "-";
 
 // One conversion. Returns normally at the end of the run (also after the usage text and after
 // a listing); every fatal condition throws core::FatalStop after printing its message.
-void TAVO(state::RunContext& ctx, std::span<const std::string> args);
+void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens tokens = Tokens::CommandLine);
 
 // The steps of the run, in their order.
 void open_output(state::RunContext& ctx);

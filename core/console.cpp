@@ -17,6 +17,11 @@ void Console::emit(std::string_view s) {
 }
 
 void Console::SCRL() {
+  if (line_.empty()) {
+    block_.clear();
+  } else if (block_.size() < kBlockLines) {
+    block_.push_back(line_);
+  }
   if (live_) {
     emit("\n");
     std::fflush(out_);
@@ -26,6 +31,12 @@ void Console::SCRL() {
   }
   line_.clear();
   finished_ = false;
+}
+
+std::vector<std::string> Console::last_block() const {
+  auto lines = block_;
+  if (!line_.empty() && lines.size() < kBlockLines) lines.push_back(line_);
+  return lines;
 }
 
 void Console::new_line(std::string_view text) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -44,6 +45,10 @@ class Console {
   const std::string& text() const { return memory_; }
   // The current, unfinished line.
   const std::string& current_line() const { return line_; }
+  // The lines since the last empty line, the current one included: the message of a stop
+  // (the lines its routine printed after the empty line that opens it). At most kBlockLines.
+  std::vector<std::string> last_block() const;
+  static constexpr std::size_t kBlockLines = 16;
 
  private:
   void emit(std::string_view s);
@@ -53,6 +58,7 @@ class Console {
   bool finished_ = false;
   std::string line_;
   std::string memory_;
+  std::vector<std::string> block_;  // finished lines of the current block
 };
 
 // The visible form of append_untrusted as text, for names that go into an output file.

@@ -126,6 +126,18 @@ void OutputFile::discard() {
   failed_ = false;
 }
 
+bool OutputFile::open_standard_output() {
+  close();
+  pending_.discard();
+  failed_ = false;
+  // A copy of the descriptor, so that the file position and the append mode the shell chose
+  // are kept and closing the output leaves standard output open.
+  fd_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  openError_ = fd_ < 0 ? errno : 0;
+  used_ = 0;
+  return fd_ >= 0;
+}
+
 void OutputFile::write_through(std::span<const std::uint8_t> bytes) {
   flush();
   if (bytes.size() < kBufferSize) {

@@ -47,6 +47,8 @@ class OutputFile {
   void discard();
   // The errno of the last failed open.
   int open_error() const { return openError_; }
+  // Writes to the program's standard output (a pipe, or the file the shell opened).
+  bool open_standard_output();
 
   bool is_open() const { return fd_ >= 0; }
   bool ok() const { return !failed_; }

@@ -19,5 +19,7 @@ bool key_waiting();
 bool escape_pressed();
 // True when standard output is a terminal.
 bool stdout_is_terminal();
+// True when standard error is a terminal.
+bool stderr_is_terminal();
 
 }  // namespace platform

@@ -1,0 +1,535 @@
+#include "app/batch_run.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "app/batch_plan.h"
+#include "app/file_report.h"
+#include "app/json_line.h"
+#include "app/options.h"
+#include "app/output_formats.h"
+#include "app/run_sequence.h"
+#include "core/console.h"
+#include "core/fatal_stop.h"
+#include "platform/child_process.h"
+#include "platform/keyboard.h"
+#include "state/run_context.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+enum class Outcome { Converted, Skipped, Failed, Refused, Interrupted };
+
+const char* status_word(Outcome o) {
+  switch (o) {
+    case Outcome::Converted: return "converted";
+    case Outcome::Skipped: return "skipped";
+    case Outcome::Failed: return "failed";
+    case Outcome::Refused: return "refused";
+    case Outcome::Interrupted: return "interrupted";
+  }
+  return "failed";
+}
+
+// A name as the console shows it: upper case, control bytes in their visible form.
+std::string shown(std::string_view name) {
+  core::Console memory;
+  const auto up = UPCASE(std::string(name));
+  memory.append_untrusted(std::span(reinterpret_cast<const std::uint8_t*>(up.data()), up.size()));
+  return memory.current_line();
+}
+
+std::string visible(std::string_view text) {
+  core::Console memory;
+  memory.append_untrusted(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  return memory.current_line();
+}
+
+std::string counted(std::uint32_t n, const char* word) {
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+// The result of one input, as the line, the summary and the manifest tell it.
+struct FileResult {
+  Outcome outcome = Outcome::Failed;
+  std::string reason;  // why it failed or was refused
+  std::optional<FileReport> report;
+  std::optional<int> exitStatus;
+  std::optional<int> signal;
+  double seconds = 0;
+};
+
+FileResult outcome_of(Outcome outcome, std::string reason = {}) {
+  FileResult r;
+  r.outcome = outcome;
+  r.reason = std::move(reason);
+  return r;
+}
+
+// The folder of the children's reports, removed with them at the end of the batch.
+class ReportFolder {
+ public:
+  ReportFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string templ = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tavo-batch-XXXXXX";
+    if (::mkdtemp(templ.data()) != nullptr) path_ = templ;
+  }
+  ReportFolder(const ReportFolder&) = delete;
+  ReportFolder& operator=(const ReportFolder&) = delete;
+  ~ReportFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  bool ok() const { return !path_.empty(); }
+  std::string report_of(std::size_t index) const { return path_ + "/" + std::to_string(index) + ".report"; }
+
+ private:
+  std::string path_;
+};
+
+// The manifest: each line written whole by one write; a line cut short (a full disk) is taken
+// back, so the file only ever holds whole lines.
+class Manifest {
+ public:
+  Manifest() = default;
+  Manifest(const Manifest&) = delete;
+  Manifest& operator=(const Manifest&) = delete;
+  ~Manifest() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool open(const std::string& path, bool replace) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (replace ? O_TRUNC : O_APPEND), 0666);
+    return fd_ >= 0;
+  }
+  bool is_open() const { return fd_ >= 0; }
+  bool append(const std::string& line) {
+    if (fd_ < 0) return true;
+    const off_t before = ::lseek(fd_, 0, SEEK_END);
+    std::size_t done = 0;
+    while (done < line.size()) {
+      const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (before >= 0 && ::ftruncate(fd_, before) != 0) {
+          // Nothing more can be done: the write error is reported either way.
+        }
+        return false;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+struct Running {
+  std::size_t index = 0;
+  int pid = 0;
+  Clock::time_point started;
+  bool timedOut = false;
+  bool interrupted = false;
+};
+
+std::string read_small_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text;
+  constexpr std::size_t kLimit = 1 << 20;
+  char buf[4096];
+  while (in && text.size() < kLimit) {
+    in.read(buf, sizeof buf);
+    text.append(buf, static_cast<std::size_t>(in.gcount()));
+  }
+  return text;
+}
+
+void append_to_log(const std::string& log, const std::string& line) {
+  const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return;
+  const std::string text = line + "\n";
+  if (::write(fd, text.data(), text.size()) < 0) {
+    // The reason is in the manifest and on the console too.
+  }
+  ::close(fd);
+}
+
+std::string signal_text(int signal) {
+  const char* name = ::strsignal(signal);
+  return "killed by signal " + std::to_string(signal) + (name != nullptr ? std::string(" (") + name + ")" : "");
+}
+
+std::string seconds_text(double s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", s);
+  return buf;
+}
+
+class Batch {
+ public:
+  Batch(core::Console& console, BatchSettings settings, std::vector<PlannedFile> files, bool terminal)
+      : console_(console), settings_(std::move(settings)), files_(std::move(files)), terminal_(terminal) {
+    results_.resize(files_.size());
+  }
+
+  int run();
+
+ private:
+  bool open_manifest();
+  void start(std::size_t index);
+  void finish(const platform::ChildEnd& end);
+  void record(std::size_t index, FileResult result);
+  void interrupt_all();
+  void show_progress(bool force);
+  std::string file_line(std::size_t index) const;
+  std::string summary() const;
+  int wait_milliseconds() const;
+
+  core::Console& console_;
+  BatchSettings settings_;
+  std::vector<PlannedFile> files_;
+  bool terminal_;
+  std::vector<FileResult> results_;
+  ReportFolder reports_;
+  Manifest manifest_;
+  std::vector<Running> running_;
+  std::size_t done_ = 0;
+  std::size_t failed_ = 0;
+  bool stopping_ = false;
+  std::string stopReason_;
+  Clock::time_point begin_ = Clock::now();
+  Clock::time_point lastDraw_{};
+  std::string current_;
+};
+
+std::string Batch::file_line(std::size_t index) const {
+  const auto& f = files_[index];
+  const auto& r = results_[index];
+  const auto name = shown(f.input);
+  switch (r.outcome) {
+    case Outcome::Converted: {
+      const auto plots = r.report ? r.report->plots : 0;
+      const auto vectors = r.report ? r.report->vectors : 0;
+      return name + " -> " + visible(f.output) + "  " + counted(plots, "plot") + ", " + counted(vectors, "vector");
+    }
+    case Outcome::Skipped: return name + " -> " + visible(f.output) + "  skipped, output exists";
+    case Outcome::Failed: return name + "  FAILED  " + r.reason;
+    case Outcome::Refused: return name + "  REFUSED  " + visible(r.reason);
+    case Outcome::Interrupted: return name + "  INTERRUPTED";
+  }
+  return name;
+}
+
+std::string Batch::summary() const {
+  std::size_t count[5] = {};
+  for (const auto& r : results_) ++count[static_cast<int>(r.outcome)];
+  const double seconds = std::chrono::duration<double>(Clock::now() - begin_).count();
+  char time[32];
+  std::snprintf(time, sizeof time, "%.2f s", seconds);
+  std::string line = std::to_string(files_.size()) + " files: " +
+                     std::to_string(count[static_cast<int>(Outcome::Converted)]) + " converted, " +
+                     std::to_string(count[static_cast<int>(Outcome::Skipped)]) + " skipped, " +
+                     std::to_string(count[static_cast<int>(Outcome::Failed)]) + " failed, " +
+                     std::to_string(count[static_cast<int>(Outcome::Refused)]) + " refused";
+  if (stopping_) {
+    const auto notStarted = files_.size() - done_;
+    line += ", " + std::to_string(count[static_cast<int>(Outcome::Interrupted)] + notStarted) + " not done";
+  }
+  return line + " in " + time;
+}
+
+bool Batch::open_manifest() {
+  if (!settings_.manifest) return true;
+  return manifest_.open(*settings_.manifest, settings_.overwrite);
+}
+
+void Batch::show_progress(bool force) {
+  if (!terminal_ || settings_.quiet) return;
+  const auto now = Clock::now();
+  if (!force && now - lastDraw_ < std::chrono::milliseconds(200)) return;
+  lastDraw_ = now;
+  const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - begin_).count();
+  char head[96];
+  std::snprintf(head, sizeof head, "%zu/%zu done, %zu failed, %lld:%02lld  ", done_, files_.size(), failed_,
+                static_cast<long long>(elapsed / 60), static_cast<long long>(elapsed % 60));
+  console_.overprint(std::string(head) + current_);
+}
+
+void Batch::record(std::size_t index, FileResult result) {
+  results_[index] = std::move(result);
+  ++done_;
+  const auto& r = results_[index];
+  const auto& f = files_[index];
+  const bool bad = r.outcome == Outcome::Failed || r.outcome == Outcome::Refused || r.outcome == Outcome::Interrupted;
+  if (bad) ++failed_;
+
+  if (!settings_.quiet || bad) {
+    if (terminal_ && !settings_.quiet) {
+      // On a terminal only the failures stay on the screen, above the progress line.
+      if (bad) {
+        console_.overprint(file_line(index));
+        console_.new_line();
+      }
+      show_progress(true);
+    } else {
+      console_.new_line(file_line(index));
+    }
+  }
+
+  JsonLine j;
+  j.text("input", f.input);
+  const bool hasOutput = r.outcome == Outcome::Converted || r.outcome == Outcome::Skipped;
+  j.texts("outputs", hasOutput ? std::vector<std::string>{f.output} : std::vector<std::string>{});
+  if (r.outcome == Outcome::Refused || r.outcome == Outcome::Skipped) {
+    j.null("log");
+  } else {
+    j.text("log", f.log);
+  }
+  j.text("status", status_word(r.outcome));
+  const auto& rep = r.report;
+  j.text_or_null("stop", rep && !rep->stop.empty() ? std::optional(rep->stop) : std::nullopt);
+  std::optional<std::string> message;
+  if (rep && !rep->stop.empty()) message = rep->message;
+  if (!r.reason.empty() && !(rep && !rep->stop.empty())) message = r.reason;
+  j.text_or_null("message", message);
+  j.texts("error_lines", rep ? rep->errorLines : std::vector<std::string>{});
+  if (r.exitStatus) j.number("exit_status", *r.exitStatus); else j.null("exit_status");
+  if (r.signal) j.number("signal", *r.signal); else j.null("signal");
+  if (rep) {
+    j.number("bytes_read", rep->bytesRead).number("messages", rep->messages).number("plots", rep->plots);
+    j.number("vectors", rep->vectors);
+    const auto extents = [](const ExtentsMm& e) {
+      JsonLine x;
+      x.real("xmin", e.xmin, 2).real("ymin", e.ymin, 2).real("xmax", e.xmax, 2).real("ymax", e.ymax, 2);
+      return x;
+    };
+    j.object("extents_mm", extents(rep->extents)).object("code_extents_mm", extents(rep->codeExtents));
+    j.numbers("pens_used", rep->pensUsed);
+    JsonLine link;
+    link.number("sync_count", rep->syncCount).number("sync", rep->syncValue).number("eom", rep->eomValue);
+    link.flag("checksum", rep->checksum).flag("xon_xoff", rep->xonXoff);
+    j.object("link", link);
+  } else {
+    for (const char* key : {"bytes_read", "messages", "plots", "vectors", "extents_mm", "code_extents_mm", "pens_used",
+                            "link"}) {
+      j.null(key);
+    }
+  }
+  j.real("seconds", r.seconds, 3);
+  if (!manifest_.append(j.line()) && !stopping_) {
+    stopReason_ = "Write error manifest file " + *settings_.manifest;
+    interrupt_all();
+  }
+}
+
+void Batch::start(std::size_t index) {
+  const auto& f = files_[index];
+  current_ = shown(f.input);
+  const int log = ::open(f.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (log < 0) {
+    record(index, outcome_of(Outcome::Failed, "Open error log file " + visible(f.log) + ": " + std::strerror(errno)));
+    return;
+  }
+  const auto reportPath = reports_.report_of(index);
+  ::unlink(reportPath.c_str());
+  const auto pid = platform::start_self({.args = file_arguments(settings_, f),
+                                         .environment = {std::string(kBatchRecordVariable) + "=" + reportPath},
+                                         .outputFd = log});
+  const int error = errno;
+  ::close(log);
+  if (!pid) {
+    record(index, outcome_of(Outcome::Failed, std::string("Could not start the run: ") + std::strerror(error)));
+    return;
+  }
+  running_.push_back({.index = index, .pid = *pid, .started = Clock::now()});
+}
+
+void Batch::finish(const platform::ChildEnd& end) {
+  const auto it = std::find_if(running_.begin(), running_.end(), [&](const Running& r) { return r.pid == end.pid; });
+  if (it == running_.end()) return;
+  const Running run = *it;
+  running_.erase(it);
+  const auto& f = files_[run.index];
+
+  FileResult r;
+  r.seconds = std::chrono::duration<double>(Clock::now() - run.started).count();
+  r.report = decode_report(read_small_file(reports_.report_of(run.index)));
+  ::unlink(reports_.report_of(run.index).c_str());
+  if (end.exited) r.exitStatus = end.status; else r.signal = end.signal;
+
+  if (end.exited && end.status == 0 && r.report && r.report->converted) {
+    r.outcome = Outcome::Converted;
+  } else {
+    r.outcome = run.interrupted ? Outcome::Interrupted : Outcome::Failed;
+    if (run.timedOut) {
+      r.reason = "time limit of " + seconds_text(*settings_.timeoutSeconds) + " s reached";
+    } else if (!end.exited) {
+      r.reason = signal_text(end.signal);
+    } else if (r.report && !r.report->stop.empty()) {
+      r.reason = "STOP [" + r.report->stop + "] " + r.report->message;
+    } else {
+      r.reason = "ended with exit status " + std::to_string(end.status);
+    }
+    if (run.timedOut || !end.exited || run.interrupted) append_to_log(f.log, "Batch: " + (run.interrupted ? std::string("interrupted") : r.reason));
+    // What a failed run wrote is never kept: the output was new, or /OPEN gave it up.
+    std::error_code ec;
+    if (!f.outputExists || settings_.overwrite) fs::remove(f.output, ec);
+  }
+  record(run.index, std::move(r));
+}
+
+void Batch::interrupt_all() {
+  stopping_ = true;
+  for (auto& r : running_) {
+    r.interrupted = true;
+    platform::kill_child(r.pid);
+  }
+}
+
+int Batch::wait_milliseconds() const {
+  long long wait = terminal_ ? 200 : -1;
+  if (settings_.timeoutSeconds) {
+    const auto limit = std::chrono::duration<double>(*settings_.timeoutSeconds);
+    for (const auto& r : running_) {
+      if (r.timedOut) continue;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::duration_cast<Clock::duration>(limit) - (Clock::now() - r.started))
+                            .count() + 1;
+      wait = wait < 0 ? std::max(0LL, static_cast<long long>(left)) : std::min(wait, std::max(0LL, static_cast<long long>(left)));
+    }
+  }
+  return static_cast<int>(std::min(wait, 60'000LL));
+}
+
+int Batch::run() {
+  if (!reports_.ok()) core::fail(console_, "Open error temporary data file", "TAVO");
+  if (!open_manifest()) core::fail(console_, "Open error manifest file " + visible(*settings_.manifest), "TAVO");
+  platform::SignalWatch signals;
+
+  std::vector<std::size_t> queue;
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    const auto& f = files_[i];
+    if (f.plan == FilePlan::Skip) {
+      record(i, outcome_of(Outcome::Skipped));
+    } else if (f.plan == FilePlan::Refuse) {
+      record(i, outcome_of(Outcome::Refused, f.reason));
+    } else {
+      queue.push_back(i);
+    }
+  }
+  const std::size_t jobs = settings_.jobs > 0 ? settings_.jobs : platform::processor_count();
+  std::size_t next = 0;
+  while ((next < queue.size() && !stopping_) || !running_.empty()) {
+    while (!stopping_ && next < queue.size() && running_.size() < jobs) start(queue[next++]);
+    show_progress(false);
+    if (running_.empty()) continue;
+
+    const auto events = signals.wait(wait_milliseconds());
+    if (events.stopSignal != 0 && !stopping_) {
+      stopReason_ = "Interrupted by signal " + std::to_string(events.stopSignal);
+      interrupt_all();
+    }
+    while (const auto end = platform::reap_child()) finish(*end);
+    if (settings_.timeoutSeconds) {
+      const auto limit = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*settings_.timeoutSeconds));
+      for (auto& r : running_) {
+        if (!r.timedOut && Clock::now() - r.started >= limit) {
+          r.timedOut = true;
+          platform::kill_child(r.pid);
+        }
+      }
+    }
+  }
+
+  bool allGood = true;
+  for (const auto& r : results_) {
+    allGood = allGood && (r.outcome == Outcome::Converted || r.outcome == Outcome::Skipped);
+  }
+  if (stopping_) allGood = false;
+  if (terminal_ && !settings_.quiet) {
+    console_.overprint(summary());
+  } else if (!settings_.quiet) {
+    console_.new_line(summary());
+  }
+  if (!stopReason_.empty()) console_.new_line(stopReason_);
+  return allGood ? 0 : 1;
+}
+
+// The format and the checks of every switch, from the run of the first file: a switch that
+// is wrong for one file is wrong for all.
+std::optional<FormatInfo> probe_switches(core::Console& out, const BatchSettings& settings) {
+  core::Console memory;
+  state::RunContext probe(memory);
+  const char* tavocl = std::getenv("TAVOCL");
+  std::string tavoclText = tavocl != nullptr ? tavocl : "";
+  if (tavoclText.size() > kTavoclLength) tavoclText.resize(kTavoclLength);
+  PlannedFile first;
+  first.input = settings.inputs.front();
+  first.output = output_name(first.input, settings.outputFolder, "");
+  try {
+    if (!parse_options(probe, file_arguments(settings, first), tavoclText, Tokens::Whole)) {
+      print_usage(out);
+      return std::nullopt;
+    }
+  } catch (const core::FatalStop& stop) {
+    std::istringstream lines(memory.text());
+    std::string line;
+    std::getline(lines, line);  // the empty line every console starts with
+    while (std::getline(lines, line)) out.new_line(line);
+    if (!memory.current_line().empty()) out.new_line(memory.current_line());
+    throw;
+  }
+  if (probe.options.listOnly) core::fail(out, "/LIST cannot be used with /BATCH", "TAVO");
+  const auto& format = format_info(probe.options.outputFormat);
+  if (format.kind != core::FormatClass::Vector && format.kind != core::FormatClass::Page) {
+    core::fail(out, "/BATCH needs an output format that writes files, e.g. /FMT=PS", "TAVO");
+  }
+  return format;
+}
+
+}  // namespace
+
+int run_batch(std::span<const std::string> args) {
+  const bool terminal = platform::stdout_is_terminal();
+  core::Console console(stdout, terminal);
+  console.append(kBanner);
+  console.SCRL();
+  int status = 0;
+  try {
+    auto settings = parse_batch_arguments(console, args);
+    const auto format = probe_switches(console, settings);
+    if (!format) {
+      console.finish();
+      return 0;
+    }
+    check_output_folder(console, settings);
+    auto files = plan_files(settings, format->extension);
+    Batch batch(console, std::move(settings), std::move(files), terminal);
+    status = batch.run();
+  } catch (const core::FatalStop& stop) {
+    console.new_line(stop.stop_line());
+    status = 1;
+  }
+  console.finish();
+  return status;
+}
+
+}  // namespace app
