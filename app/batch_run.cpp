@@ -188,6 +188,7 @@ class Batch {
   Batch(core::Console& console, BatchSettings settings, std::vector<PlannedFile> files, bool terminal)
       : console_(console), settings_(std::move(settings)), files_(std::move(files)), terminal_(terminal) {
     results_.resize(files_.size());
+    finished_.resize(files_.size());
   }
 
   int run();
@@ -208,6 +209,7 @@ class Batch {
   std::vector<PlannedFile> files_;
   bool terminal_;
   std::vector<FileResult> results_;
+  std::vector<bool> finished_;
   ReportFolder reports_;
   Manifest manifest_;
   std::vector<Running> running_;
@@ -240,7 +242,9 @@ std::string Batch::file_line(std::size_t index) const {
 
 std::string Batch::summary() const {
   std::size_t count[5] = {};
-  for (const auto& r : results_) ++count[static_cast<int>(r.outcome)];
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    if (finished_[i]) ++count[static_cast<int>(results_[i].outcome)];
+  }
   const double seconds = std::chrono::duration<double>(Clock::now() - begin_).count();
   char time[32];
   std::snprintf(time, sizeof time, "%.2f s", seconds);
@@ -275,6 +279,7 @@ void Batch::show_progress(bool force) {
 
 void Batch::record(std::size_t index, FileResult result) {
   results_[index] = std::move(result);
+  finished_[index] = true;
   ++done_;
   const auto& r = results_[index];
   const auto& f = files_[index];
@@ -459,11 +464,10 @@ int Batch::run() {
     }
   }
 
-  bool allGood = true;
+  bool allGood = !stopping_;
   for (const auto& r : results_) {
     allGood = allGood && (r.outcome == Outcome::Converted || r.outcome == Outcome::Skipped);
   }
-  if (stopping_) allGood = false;
   if (terminal_ && !settings_.quiet) {
     console_.overprint(summary());
   } else if (!settings_.quiet) {
