@@ -1,6 +1,8 @@
 #include "app/file_report.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -51,9 +53,16 @@ std::string unescaped(std::string_view text) {
   return out;
 }
 
+// No plot reaches further than 2^31 steps at 200 steps per inch, some 3e8 mm.
+constexpr double kLargestMm = 1e12;
+
 std::string extents_text(const ExtentsMm& e) {
-  char text[128];
-  std::snprintf(text, sizeof text, "%.2f %.2f %.2f %.2f", e.xmin, e.ymin, e.xmax, e.ymax);
+  std::string text;
+  for (const double v : {e.xmin, e.ymin, e.xmax, e.ymax}) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.2f", std::clamp(v, -kLargestMm, kLargestMm));
+    text += (text.empty() ? "" : " ") + std::string(number);
+  }
   return text;
 }
 
@@ -66,7 +75,11 @@ bool read_number(std::string_view text, T& value) {
 bool read_extents(std::string_view text, ExtentsMm& e) {
   std::istringstream in{std::string(text)};
   std::string rest;
-  return static_cast<bool>(in >> e.xmin >> e.ymin >> e.xmax >> e.ymax) && !(in >> rest);
+  if (!(in >> e.xmin >> e.ymin >> e.xmax >> e.ymax) || (in >> rest)) return false;
+  for (const double v : {e.xmin, e.ymin, e.xmax, e.ymax}) {
+    if (!(std::fabs(v) <= kLargestMm)) return false;
+  }
+  return true;
 }
 
 bool read_pens(std::string_view text, std::vector<int>& pens) {

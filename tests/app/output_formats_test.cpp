@@ -41,6 +41,27 @@ TEST(FormatTable, EveryRowReachesAWriterOfItsClass) {
   EXPECT_FALSE(find_format("HPGL3").has_value());
 }
 
+// /BATCH names each output after its input with the row's ending: every format that writes a
+// file has one, the screen and the unsupported formats none, and no ending is a plot file's
+// own ".pci" (an input must never become an output).
+TEST(FormatTable, EveryFileFormatNamesItsOutputEnding) {
+  std::set<std::string_view> endings;
+  for (const auto& f : output_formats()) {
+    SCOPED_TRACE(std::string(f.keyword));
+    const bool writesFile = f.kind == core::FormatClass::Vector || f.kind == core::FormatClass::Page;
+    if (!writesFile) {
+      EXPECT_EQ(f.extension, "");
+      continue;
+    }
+    ASSERT_GE(f.extension.size(), 2u);
+    EXPECT_EQ(f.extension.front(), '.');
+    EXPECT_NE(f.extension, ".pci");
+    endings.insert(f.extension);
+  }
+  EXPECT_EQ(endings, (std::set<std::string_view>{".out.pci", ".960", ".map", ".hpgl", ".hg2", ".ps", ".eps", ".ccrf",
+                                                  ".pcl", ".escp", ".bj"}));
+}
+
 // The formats the usage text names: the words after "Output format:" up to the next switch,
 // and the formats of the extra lines after the fixed text, one a line as "/FMT=<name>".
 std::set<std::string> usage_formats() {
