@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/external_tools.h"
 #include "tests/support/pci_builder.h"
 #include "tests/support/samples.h"
 #include "tests/support/sketch.h"
@@ -475,12 +476,6 @@ TEST(BatchE2eTest, FullDiskFailsTheFileAndKeepsNoPartOfIt) {
   EXPECT_EQ(manifest_lines(a.dir / "m.jsonl").size(), 3u);
 }
 
-// Runs a program of the tool list, or reports that it is missing: under CI=true a missing
-// tool fails the test, elsewhere it skips.
-bool have_tool(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 TEST(PipeE2eTest, PlotFromStandardInputOutputToStandardOutput) {
   Archive a;
   const auto single = run(a.dir.path(), {"house.pci", "/FMT=HPGL2", "/FILE=house.hg2"});
@@ -493,10 +488,7 @@ TEST(PipeE2eTest, PlotFromStandardInputOutputToStandardOutput) {
   expected.replace(expected.find("HOUSE.HG2"), 9, "-");
   EXPECT_EQ(piped.err, expected);
 
-  if (!have_tool("hp2xx")) {
-    if (const char* ci = std::getenv("CI"); ci != nullptr && std::string(ci) == "true") FAIL() << "hp2xx missing";
-    GTEST_SKIP() << "hp2xx not installed";
-  }
+  REQUIRE_TOOL("hp2xx");
   const auto hp2xx = run(a.dir.path(), {}, "/dev/null",
                          "cat house.pci | " + std::string(TAVO_BINARY) +
                              " - /FMT=HPGL2 /FILE=- 2>console.txt | hp2xx -q -m eps -f house.eps -; :");
