@@ -33,6 +33,7 @@ inline constexpr std::array kExternalTools{
     ExternalTool{.program = "pngcheck", .package = "pngcheck"},
     // PNG pictures are decoded by the Python imaging library of Debian's own Python.
     ExternalTool{.program = "python3", .package = "python3-pil"},
+    ExternalTool{.program = "parallel", .package = "parallel"},
 };
 
 enum class ToolVerdict { Run, Skip, Fail };

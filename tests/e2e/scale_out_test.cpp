@@ -1,0 +1,151 @@
+// The recipes of docs/batch.md, run as the page shows them: GNU parallel on this machine and
+// over ssh logins (":" is this machine), and a Slurm job array (its tasks run one after the
+// other with the variables Slurm sets). Each must write the same files as /BATCH.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "tests/support/external_tools.h"
+#include "tests/support/pci_builder.h"
+#include "tests/support/samples.h"
+#include "tests/support/sketch.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The blocks of the page whose first line is "# recipe: <name>".
+std::map<std::string, std::string> recipes() {
+  std::ifstream page(fs::path(TAVO_SOURCE_DIR) / "docs/batch.md");
+  std::map<std::string, std::string> found;
+  std::string line, name, body;
+  bool inBlock = false;
+  while (std::getline(page, line)) {
+    if (line.starts_with("```")) {
+      if (inBlock && !name.empty()) found[name] = body;
+      inBlock = !inBlock;
+      name.clear();
+      body.clear();
+      continue;
+    }
+    if (!inBlock) continue;
+    if (body.empty() && line.starts_with("# recipe: ")) name = line.substr(10);
+    body += line + "\n";
+  }
+  return found;
+}
+
+// A small archive: plots of 1 to 12 star lines, and TAVO.CFG beside the archive folder.
+void write_archive(const fs::path& dir) {
+  const auto framing = support::house_sample().framing();
+  support::write_file(dir / "TAVO.CFG", support::config_text(framing));
+  fs::create_directory(dir / "archive");
+  for (int n = 1; n <= 12; ++n) {
+    support::Sketch s;
+    support::Message start;
+    s.command(start.search_address(1));
+    s.pen(1 + n % 4);
+    for (int i = 0; i < n; ++i) s.polyline({{2000, 2000}, {2000 + 300LL * i, 4000 - 150LL * i}});
+    support::Message end;
+    s.command(end.end_of_plot());
+    support::PciFile file(framing);
+    for (const auto& m : s.messages()) file.message(m);
+    support::write_file(dir / ("archive/plot" + std::to_string(n) + ".pci"), file.bytes());
+  }
+  support::write_file(dir / "archive/house.pci", support::house_sample().bytes());
+}
+
+int shell(const fs::path& dir, const std::string& command) {
+  const auto bin = fs::path(TAVO_BINARY).parent_path().string();
+  const std::string line = "cd '" + dir.string() + "' && PATH='" + bin + "':\"$PATH\" bash -c '" + command +
+                           "' < /dev/null > shell.out 2>&1";
+  const int status = std::system(line.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The files of out/, manifests left out.
+std::map<std::string, std::string> outputs(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(dir / "out")) {
+    const auto name = e.path().filename().string();
+    if (!name.starts_with("manifest")) files[name] = support::read_file(e.path());
+  }
+  return files;
+}
+
+class ScaleOutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_TOOL("parallel");
+    write_archive(batch_.path());
+    fs::create_directory(batch_ / "out");
+    ASSERT_EQ(shell(batch_.path(), "tavo /BATCH archive/*.pci /FMT=PS /FILE=out /JOBS=3"), 0)
+        << support::read_file(batch_ / "shell.out");
+    expected_ = outputs(batch_.path());
+    ASSERT_EQ(expected_.size(), 26u);
+  }
+  void expect_same(const fs::path& dir) {
+    const auto got = outputs(dir);
+    EXPECT_EQ(got.size(), expected_.size()) << support::read_file(dir / "shell.out");
+    for (const auto& [name, bytes] : expected_) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(got.contains(name));
+      EXPECT_EQ(got.at(name), bytes);
+    }
+  }
+  support::TempDir batch_;
+  std::map<std::string, std::string> expected_;
+};
+
+TEST_F(ScaleOutTest, ParallelOnThisMachine) {
+  const auto all = recipes();
+  ASSERT_TRUE(all.contains("parallel-local"));
+  support::TempDir dir;
+  write_archive(dir.path());
+  const auto script = dir / "recipe.sh";
+  support::write_file(script, all.at("parallel-local"));
+  EXPECT_EQ(shell(dir.path(), "bash recipe.sh"), 0) << support::read_file(dir / "shell.out");
+  expect_same(dir.path());
+}
+
+TEST_F(ScaleOutTest, ParallelOverSshLogins) {
+  const auto all = recipes();
+  ASSERT_TRUE(all.contains("parallel-ssh"));
+  support::TempDir dir;
+  write_archive(dir.path());
+  support::write_file(dir / "nodes.txt", std::string("4/:\n"));
+  support::write_file(dir / "recipe.sh", all.at("parallel-ssh"));
+  EXPECT_EQ(shell(dir.path(), "bash recipe.sh"), 0) << support::read_file(dir / "shell.out");
+  expect_same(dir.path());
+}
+
+TEST_F(ScaleOutTest, SlurmJobArray) {
+  const auto all = recipes();
+  ASSERT_TRUE(all.contains("slurm"));
+  support::TempDir dir;
+  write_archive(dir.path());
+  support::write_file(dir / "convert.sh", all.at("slurm"));
+  EXPECT_EQ(shell(dir.path(),
+                  "for t in 0 1 2 3 4 5 6 7 8 9; do SLURM_ARRAY_TASK_ID=$t SLURM_ARRAY_TASK_COUNT=10 "
+                  "bash convert.sh || exit 1; done"),
+            0)
+      << support::read_file(dir / "shell.out");
+  expect_same(dir.path());
+  // Ten manifests, together one line per plot.
+  std::size_t lines = 0;
+  for (int t = 0; t < 10; ++t) {
+    std::istringstream in(support::read_file(dir / ("out/manifest-" + std::to_string(t) + ".jsonl")));
+    for (std::string l; std::getline(in, l);) ++lines;
+  }
+  EXPECT_EQ(lines, 13u);
+}
+
+}  // namespace
