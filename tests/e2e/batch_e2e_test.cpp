@@ -423,6 +423,29 @@ TEST(BatchE2eTest, NamesThatWouldOverwriteAreRefused) {
   EXPECT_EQ(support::read_file(a.dir / "plot.hpgl"), support::read_file(a.dir / "house.pci"));
 }
 
+// Beyond the 15 tokens and 60 characters of a command line: every name counts and is used
+// whole; a name that cannot be read fails alone.
+TEST(BatchE2eTest, ManyLongNamesAreAllInputs) {
+  Archive a;
+  const std::string longName = "plot with blanks, a comma and more than sixty characters in its name.pci";
+  fs::copy_file(a.dir / "house.pci", a.dir / longName);
+  Strings args{"/BATCH", "/FMT=MAP", "/FILE=out", longName, "missing.pci"};
+  for (int i = 0; i < 20; ++i) {
+    const auto name = "copy" + std::to_string(i) + ".pci";
+    fs::copy_file(a.dir / "one.pci", a.dir / name);
+    args.push_back(name);
+  }
+  const auto r = run(a.dir.path(), args);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(has_line(r.lines, "PLOT WITH BLANKS, A COMMA AND MORE THAN SIXTY CHARACTERS IN ITS NAME.PCI -> out/" +
+                                    longName.substr(0, longName.size() - 4) + ".map  1 plot, 103 vectors"))
+      << r.out;
+  EXPECT_TRUE(has_line(r.lines, "MISSING.PCI  FAILED  STOP [TAVO] Open error PCI plot file MISSING.PCI")) << r.out;
+  EXPECT_FALSE(fs::exists(a.dir / "out/missing.map"));
+  EXPECT_TRUE(r.lines.back().starts_with("22 files: 21 converted, 0 skipped, 1 failed, 0 refused in ")) << r.out;
+  for (int i = 0; i < 20; ++i) EXPECT_TRUE(fs::exists(a.dir / ("out/copy" + std::to_string(i) + ".map"))) << i;
+}
+
 TEST(BatchE2eTest, CommandLineErrorsStopBeforeAnyFile) {
   struct Case {
     Strings args;

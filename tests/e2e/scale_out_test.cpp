@@ -101,41 +101,39 @@ class ScaleOutTest : public ::testing::Test {
       EXPECT_EQ(got.at(name), bytes);
     }
   }
+  // Writes the archive and the recipe (as recipe.sh) into `dir`, then runs `command` there.
+  static int run_recipe(const fs::path& dir, const std::string& name, const std::string& command) {
+    const auto all = recipes();
+    if (!all.contains(name)) {
+      ADD_FAILURE() << "docs/batch.md has no recipe " << name;
+      return -1;
+    }
+    write_archive(dir);
+    support::write_file(dir / "recipe.sh", all.at(name));
+    return shell(dir, command);
+  }
   support::TempDir batch_;
   std::map<std::string, std::string> expected_;
 };
 
 TEST_F(ScaleOutTest, ParallelOnThisMachine) {
-  const auto all = recipes();
-  ASSERT_TRUE(all.contains("parallel-local"));
   support::TempDir dir;
-  write_archive(dir.path());
-  const auto script = dir / "recipe.sh";
-  support::write_file(script, all.at("parallel-local"));
-  EXPECT_EQ(shell(dir.path(), "bash recipe.sh"), 0) << support::read_file(dir / "shell.out");
+  EXPECT_EQ(run_recipe(dir.path(), "parallel-local", "bash recipe.sh"), 0) << support::read_file(dir / "shell.out");
   expect_same(dir.path());
 }
 
 TEST_F(ScaleOutTest, ParallelOverSshLogins) {
-  const auto all = recipes();
-  ASSERT_TRUE(all.contains("parallel-ssh"));
   support::TempDir dir;
-  write_archive(dir.path());
   support::write_file(dir / "nodes.txt", std::string("4/:\n"));
-  support::write_file(dir / "recipe.sh", all.at("parallel-ssh"));
-  EXPECT_EQ(shell(dir.path(), "bash recipe.sh"), 0) << support::read_file(dir / "shell.out");
+  EXPECT_EQ(run_recipe(dir.path(), "parallel-ssh", "bash recipe.sh"), 0) << support::read_file(dir / "shell.out");
   expect_same(dir.path());
 }
 
 TEST_F(ScaleOutTest, SlurmJobArray) {
-  const auto all = recipes();
-  ASSERT_TRUE(all.contains("slurm"));
   support::TempDir dir;
-  write_archive(dir.path());
-  support::write_file(dir / "convert.sh", all.at("slurm"));
-  EXPECT_EQ(shell(dir.path(),
-                  "for t in 0 1 2 3 4 5 6 7 8 9; do SLURM_ARRAY_TASK_ID=$t SLURM_ARRAY_TASK_COUNT=10 "
-                  "bash convert.sh || exit 1; done"),
+  EXPECT_EQ(run_recipe(dir.path(), "slurm",
+                       "for t in 0 1 2 3 4 5 6 7 8 9; do SLURM_ARRAY_TASK_ID=$t SLURM_ARRAY_TASK_COUNT=10 "
+                       "bash recipe.sh || exit 1; done"),
             0)
       << support::read_file(dir / "shell.out");
   expect_same(dir.path());
