@@ -147,13 +147,13 @@ support::PciFile squares(int n) {
   return file;
 }
 
-// A plot that takes its run seconds: long, wide lines on the largest page at 600 dpi.
+// A plot that takes its run some ten seconds: long, wide lines on the largest page at 600 dpi.
 support::PciFile slow_plot() {
   support::Sketch s;
   support::Message start;
   s.command(start.search_address(1));
   s.pen(1);
-  for (int i = 0; i < 5000; ++i) s.polyline({{0, 0}, {30000, 40000 - (i % 7) * 10}});
+  for (int i = 0; i < 20000; ++i) s.polyline({{0, 0}, {30000, 40000 - (i % 7) * 10}});
   support::Message end;
   s.command(end.end_of_plot());
   support::PciFile file(support::house_sample().framing());
@@ -369,9 +369,9 @@ TEST(BatchE2eTest, KilledChildIsReportedAndTheBatchGoesOn) {
 
 TEST(BatchE2eTest, TimeLimitKillsTheSlowFile) {
   SlowArchive a;
-  const auto r = run(a.dir.path(), a.slow_batch({"/TIMEOUT=0.2"}));
+  const auto r = run(a.dir.path(), a.slow_batch({"/TIMEOUT=1.5"}));
   EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_TRUE(has_line(r.lines, "SLOW.PCI  FAILED  time limit of 0.2 s reached")) << r.out;
+  EXPECT_TRUE(has_line(r.lines, "SLOW.PCI  FAILED  time limit of 1.5 s reached")) << r.out;
   EXPECT_TRUE(has_line(r.lines, "HOUSE.PCI -> house.pcl  1 plot, 103 vectors")) << r.out;
   EXPECT_FALSE(fs::exists(a.dir / "slow.pcl"));
 }
