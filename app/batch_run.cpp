@@ -1,6 +1,7 @@
 #include "app/batch_run.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -295,7 +296,9 @@ void Batch::record(std::size_t index, FileResult result) {
       }
       show_progress(true);
     } else {
+      // Out at once, whole, for whoever reads the log as it grows.
       console_.new_line(file_line(index));
+      console_.end_line();
     }
   }
 
@@ -374,6 +377,13 @@ void Batch::finish(const platform::ChildEnd& end) {
   running_.erase(it);
   const auto& f = files_[run.index];
 
+  // Ctrl-C on the terminal reaches the children too: one ended by SIGINT was interrupted.
+  if (!end.exited && end.signal == SIGINT && !stopping_) {
+    stopReason_ = "Interrupted by signal " + std::to_string(SIGINT);
+    interrupt_all();
+  }
+  const bool interrupted = run.interrupted || (!end.exited && end.signal == SIGINT);
+
   FileResult r;
   r.seconds = std::chrono::duration<double>(Clock::now() - run.started).count();
   r.report = decode_report(read_small_file(reports_.report_of(run.index)));
@@ -383,7 +393,7 @@ void Batch::finish(const platform::ChildEnd& end) {
   if (end.exited && end.status == 0 && r.report && r.report->converted) {
     r.outcome = Outcome::Converted;
   } else {
-    r.outcome = run.interrupted ? Outcome::Interrupted : Outcome::Failed;
+    r.outcome = interrupted ? Outcome::Interrupted : Outcome::Failed;
     if (run.timedOut) {
       r.reason = "time limit of " + seconds_text(*settings_.timeoutSeconds) + " s reached";
     } else if (!end.exited) {
@@ -393,7 +403,9 @@ void Batch::finish(const platform::ChildEnd& end) {
     } else {
       r.reason = "ended with exit status " + std::to_string(end.status);
     }
-    if (run.timedOut || !end.exited || run.interrupted) append_to_log(f.log, "Batch: " + (run.interrupted ? std::string("interrupted") : r.reason));
+    if (run.timedOut || !end.exited || interrupted) {
+      append_to_log(f.log, "Batch: " + (interrupted ? std::string("interrupted") : r.reason));
+    }
     // What a failed run wrote is never kept: the output was new, or /OPEN gave it up.
     std::error_code ec;
     if (!f.outputExists || settings_.overwrite) fs::remove(f.output, ec);

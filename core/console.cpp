@@ -17,6 +17,12 @@ void Console::emit(std::string_view s) {
 }
 
 void Console::SCRL() {
+  finished_ = false;
+  if (lineEnded_) {
+    // The line end is out already; nothing was written after it.
+    lineEnded_ = false;
+    return;
+  }
   if (line_.empty()) {
     block_.clear();
   } else if (block_.size() < kBlockLines) {
@@ -33,6 +39,21 @@ void Console::SCRL() {
   finished_ = false;
 }
 
+void Console::end_line() {
+  if (lineEnded_) return;
+  if (live_) {
+    emit("\n");
+  } else {
+    emit(line_);
+    emit("\n");
+  }
+  if (out_ != nullptr) std::fflush(out_);
+  if (!line_.empty() && block_.size() < kBlockLines) block_.push_back(line_);
+  line_.clear();
+  lineEnded_ = true;
+  finished_ = false;
+}
+
 std::vector<std::string> Console::last_block() const {
   auto lines = block_;
   if (!line_.empty() && lines.size() < kBlockLines) lines.push_back(line_);
@@ -45,6 +66,7 @@ void Console::new_line(std::string_view text) {
 }
 
 void Console::append(std::string_view text) {
+  if (!text.empty()) lineEnded_ = false;
   line_.append(text);
   if (live_) {
     emit(text);
@@ -53,6 +75,7 @@ void Console::append(std::string_view text) {
 }
 
 void Console::overprint(std::string_view text) {
+  lineEnded_ = false;
   line_.assign(text);
   if (live_) {
     emit("\r\x1b[K");

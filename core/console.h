@@ -30,6 +30,9 @@ class Console {
   void new_line(std::string_view text = {});
   // Text at the cursor, on the current line.
   void append(std::string_view text);
+  // Writes the current line out with its line end at once (a log read while it grows); the
+  // line that follows starts without another line end.
+  void end_line();
   // Carriage return: the current line is replaced by the text.
   void overprint(std::string_view text);
   // Bytes that come from a plot file: control characters are shown in caret form (^[ for ESC)
@@ -56,6 +59,7 @@ class Console {
   std::FILE* out_ = nullptr;
   bool live_ = false;
   bool finished_ = false;
+  bool lineEnded_ = false;  // end_line() wrote the line end the next SCRL would write
   std::string line_;
   std::string memory_;
   std::vector<std::string> block_;  // finished lines of the current block

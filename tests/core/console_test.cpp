@@ -85,5 +85,41 @@ TEST(ConsoleTest, RedirectedOutputHoldsEachLineUntilItEnds) {
   EXPECT_EQ(std::string(buf, n), "\ndone  \n");
 }
 
+// end_line() writes a held line out at once, and the next line does not add a line end of
+// its own: the text is the same as without it, only sooner.
+TEST(ConsoleTest, EndLineWritesTheLineNowAndAddsNoBlankLine) {
+  for (const bool live : {false, true}) {
+    SCOPED_TRACE(live);
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    std::string early;
+    {
+      Console c(f, live);
+      c.append("banner");
+      c.SCRL();
+      c.new_line("a.pci done");
+      c.end_line();
+      std::fflush(f);
+      early = std::string(static_cast<std::size_t>(std::ftell(f)), '\0');
+      std::rewind(f);
+      early.resize(std::fread(early.data(), 1, early.size(), f));
+      std::fseek(f, 0, SEEK_END);
+      c.end_line();  // twice is once
+      c.new_line("b.pci done");
+      c.end_line();
+      c.new_line("summary");
+      c.SCRL();
+      c.end_line();
+      c.append("tail");
+    }
+    std::rewind(f);
+    char buf[256] = {};
+    const auto n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    EXPECT_EQ(early, "banner\n\na.pci done\n");
+    EXPECT_EQ(std::string(buf, n), "banner\n\na.pci done\nb.pci done\nsummary\n\ntail\n");
+  }
+}
+
 }  // namespace
 }  // namespace core

@@ -377,13 +377,15 @@ TEST(BatchE2eTest, TimeLimitKillsTheSlowFile) {
 }
 
 TEST(BatchE2eTest, InterruptStopsTheChildrenAndKeepsTheManifestWhole) {
-  for (const int sig : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(sig);
+  // Ctrl-C on a terminal signals the whole process group: the parent, or a child first.
+  for (const auto& [sig, toChild] : {std::pair{SIGINT, false}, std::pair{SIGTERM, false}, std::pair{SIGINT, true}}) {
+    SCOPED_TRACE(std::to_string(sig) + (toChild ? " to the child" : " to the batch"));
     SlowArchive a;
     support::TempDir io;
     const auto pid = start(a.dir.path(), a.slow_batch({}), io / "out", io / "err");
-    ASSERT_EQ(wait_for_children(pid, 1).size(), 1u);
-    ::kill(pid, sig);
+    const auto kids = wait_for_children(pid, 1);
+    ASSERT_EQ(kids.size(), 1u);
+    ::kill(toChild ? kids.front() : pid, sig);
     const auto r = finish(pid, io / "out", io / "err");
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_TRUE(has_line(r.lines, "SLOW.PCI  INTERRUPTED")) << r.out;
