@@ -249,7 +249,7 @@ std::string Batch::summary() const {
   const double seconds = std::chrono::duration<double>(Clock::now() - begin_).count();
   char time[32];
   std::snprintf(time, sizeof time, "%.2f s", seconds);
-  std::string line = std::to_string(files_.size()) + " files: " +
+  std::string line = counted(static_cast<std::uint32_t>(files_.size()), "file") + ": " +
                      std::to_string(count[static_cast<int>(Outcome::Converted)]) + " converted, " +
                      std::to_string(count[static_cast<int>(Outcome::Skipped)]) + " skipped, " +
                      std::to_string(count[static_cast<int>(Outcome::Failed)]) + " failed, " +

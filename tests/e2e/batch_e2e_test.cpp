@@ -482,6 +482,21 @@ TEST(BatchE2eTest, CommandLineErrorsStopBeforeAnyFile) {
   EXPECT_EQ(r.lines, (Strings{"TAVO 1.00b 10 Dec 1995", "", "/TIMEOUT= needs /BATCH", "STOP [TAVO]"})) << r.out;
 }
 
+// A folder no file can be made in (sysfs; root passes the permission check of the folder):
+// the batch refuses it, or each file fails with the reason.
+TEST(BatchE2eTest, FolderThatTakesNoFiles) {
+  Archive a;
+  const auto r = run(a.dir.path(), {"/BATCH", "house.pci", "/FMT=PS", "/FILE=/sys"});
+  EXPECT_EQ(r.status, 1);
+  ASSERT_GE(r.lines.size(), 4u) << r.out;
+  if (r.lines[2] == "Output folder /sys is not writable") {
+    EXPECT_EQ(r.lines[3], "STOP [TAVO]");
+  } else {
+    EXPECT_TRUE(r.lines[2].starts_with("HOUSE.PCI  FAILED  Open error log file /sys/house.ps.log: ")) << r.out;
+    EXPECT_TRUE(r.lines[3].starts_with("1 file: 0 converted, 0 skipped, 1 failed, 0 refused in ")) << r.out;
+  }
+}
+
 TEST(BatchE2eTest, FullDiskFailsTheFileAndKeepsNoPartOfIt) {
   Archive a;
   // Files of this shell may grow to 16 KiB: the HP-GL of 1000 squares (some 50 KiB) does not fit.
