@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "app/batch_plan.h"
+#include "app/batch_result.h"
 #include "app/file_report.h"
-#include "app/json_line.h"
 #include "app/options.h"
 #include "app/output_formats.h"
 #include "app/run_sequence.h"
@@ -36,54 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-enum class Outcome { Converted, Skipped, Failed, Refused, Interrupted };
-
-const char* status_word(Outcome o) {
-  switch (o) {
-    case Outcome::Converted: return "converted";
-    case Outcome::Skipped: return "skipped";
-    case Outcome::Failed: return "failed";
-    case Outcome::Refused: return "refused";
-    case Outcome::Interrupted: return "interrupted";
-  }
-  return "failed";
-}
-
-// A name as the console shows it: upper case, control bytes in their visible form.
-std::string shown(std::string_view name) {
-  core::Console memory;
-  const auto up = UPCASE(std::string(name));
-  memory.append_untrusted(std::span(reinterpret_cast<const std::uint8_t*>(up.data()), up.size()));
-  return memory.current_line();
-}
-
-std::string visible(std::string_view text) {
-  core::Console memory;
-  memory.append_untrusted(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  return memory.current_line();
-}
-
-std::string counted(std::uint32_t n, const char* word) {
-  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-}
-
-// The result of one input, as the line, the summary and the manifest tell it.
-struct FileResult {
-  Outcome outcome = Outcome::Failed;
-  std::string reason;  // why it failed or was refused
-  std::optional<FileReport> report;
-  std::optional<int> exitStatus;
-  std::optional<int> signal;
-  double seconds = 0;
-};
-
-FileResult outcome_of(Outcome outcome, std::string reason = {}) {
-  FileResult r;
-  r.outcome = outcome;
-  r.reason = std::move(reason);
-  return r;
-}
 
 // The folder of the children's reports, removed with them at the end of the batch.
 class ReportFolder {
@@ -104,43 +56,6 @@ class ReportFolder {
 
  private:
   std::string path_;
-};
-
-// The manifest: each line written whole by one write; a line cut short (a full disk) is taken
-// back, so the file only ever holds whole lines.
-class Manifest {
- public:
-  Manifest() = default;
-  Manifest(const Manifest&) = delete;
-  Manifest& operator=(const Manifest&) = delete;
-  ~Manifest() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool open(const std::string& path, bool replace) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (replace ? O_TRUNC : O_APPEND), 0666);
-    return fd_ >= 0;
-  }
-  bool is_open() const { return fd_ >= 0; }
-  bool append(const std::string& line) {
-    if (fd_ < 0) return true;
-    const off_t before = ::lseek(fd_, 0, SEEK_END);
-    std::size_t done = 0;
-    while (done < line.size()) {
-      const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        if (before >= 0 && ::ftruncate(fd_, before) != 0) {
-          // Nothing more can be done: the write error is reported either way.
-        }
-        return false;
-      }
-      done += static_cast<std::size_t>(n);
-    }
-    return true;
-  }
-
- private:
-  int fd_ = -1;
 };
 
 struct Running {
@@ -201,7 +116,6 @@ class Batch {
   void record(std::size_t index, FileResult result);
   void interrupt_all();
   void show_progress(bool force);
-  std::string file_line(std::size_t index) const;
   std::string summary() const;
   int wait_milliseconds() const;
 
@@ -212,7 +126,7 @@ class Batch {
   std::vector<FileResult> results_;
   std::vector<bool> finished_;
   ReportFolder reports_;
-  Manifest manifest_;
+  ManifestFile manifest_;
   std::vector<Running> running_;
   std::size_t done_ = 0;
   std::size_t failed_ = 0;
@@ -222,24 +136,6 @@ class Batch {
   Clock::time_point lastDraw_{};
   std::string current_;
 };
-
-std::string Batch::file_line(std::size_t index) const {
-  const auto& f = files_[index];
-  const auto& r = results_[index];
-  const auto name = shown(f.input);
-  switch (r.outcome) {
-    case Outcome::Converted: {
-      const auto plots = r.report ? r.report->plots : 0;
-      const auto vectors = r.report ? r.report->vectors : 0;
-      return name + " -> " + visible(f.output) + "  " + counted(plots, "plot") + ", " + counted(vectors, "vector");
-    }
-    case Outcome::Skipped: return name + " -> " + visible(f.output) + "  skipped, output exists";
-    case Outcome::Failed: return name + "  FAILED  " + r.reason;
-    case Outcome::Refused: return name + "  REFUSED  " + visible(r.reason);
-    case Outcome::Interrupted: return name + "  INTERRUPTED";
-  }
-  return name;
-}
 
 std::string Batch::summary() const {
   std::size_t count[5] = {};
@@ -291,58 +187,18 @@ void Batch::record(std::size_t index, FileResult result) {
     if (terminal_ && !settings_.quiet) {
       // On a terminal only the failures stay on the screen, above the progress line.
       if (bad) {
-        console_.overprint(file_line(index));
+        console_.overprint(file_line(files_[index], results_[index]));
         console_.new_line();
       }
       show_progress(true);
     } else {
       // Out at once, whole, for whoever reads the log as it grows.
-      console_.new_line(file_line(index));
+      console_.new_line(file_line(files_[index], results_[index]));
       console_.end_line();
     }
   }
 
-  JsonLine j;
-  j.text("input", f.input);
-  const bool hasOutput = r.outcome == Outcome::Converted || r.outcome == Outcome::Skipped;
-  j.texts("outputs", hasOutput ? std::vector<std::string>{f.output} : std::vector<std::string>{});
-  if (r.outcome == Outcome::Refused || r.outcome == Outcome::Skipped) {
-    j.null("log");
-  } else {
-    j.text("log", f.log);
-  }
-  j.text("status", status_word(r.outcome));
-  const auto& rep = r.report;
-  j.text_or_null("stop", rep && !rep->stop.empty() ? std::optional(rep->stop) : std::nullopt);
-  std::optional<std::string> message;
-  if (rep && !rep->stop.empty()) message = rep->message;
-  if (!r.reason.empty() && !(rep && !rep->stop.empty())) message = r.reason;
-  j.text_or_null("message", message);
-  j.texts("error_lines", rep ? rep->errorLines : std::vector<std::string>{});
-  if (r.exitStatus) j.number("exit_status", *r.exitStatus); else j.null("exit_status");
-  if (r.signal) j.number("signal", *r.signal); else j.null("signal");
-  if (rep) {
-    j.number("bytes_read", rep->bytesRead).number("messages", rep->messages).number("plots", rep->plots);
-    j.number("vectors", rep->vectors);
-    const auto extents = [](const ExtentsMm& e) {
-      JsonLine x;
-      x.real("xmin", e.xmin, 2).real("ymin", e.ymin, 2).real("xmax", e.xmax, 2).real("ymax", e.ymax, 2);
-      return x;
-    };
-    j.object("extents_mm", extents(rep->extents)).object("code_extents_mm", extents(rep->codeExtents));
-    j.numbers("pens_used", rep->pensUsed);
-    JsonLine link;
-    link.number("sync_count", rep->syncCount).number("sync", rep->syncValue).number("eom", rep->eomValue);
-    link.flag("checksum", rep->checksum).flag("xon_xoff", rep->xonXoff);
-    j.object("link", link);
-  } else {
-    for (const char* key : {"bytes_read", "messages", "plots", "vectors", "extents_mm", "code_extents_mm", "pens_used",
-                            "link"}) {
-      j.null(key);
-    }
-  }
-  j.real("seconds", r.seconds, 3);
-  if (!manifest_.append(j.line()) && !stopping_) {
+  if (!manifest_.append(manifest_line(f, r)) && !stopping_) {
     stopReason_ = "Write error manifest file " + *settings_.manifest;
     interrupt_all();
   }
