@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -58,11 +59,27 @@ class ReportFolder {
   std::string path_;
 };
 
+constexpr auto kStopGrace = std::chrono::seconds(2);
+
+// The hidden files of outputs that are not whole yet (see platform::PendingName).
+std::set<std::string> hidden_outputs(const std::string& folder) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const auto name = it->path().filename().string();
+    if (name.starts_with(".tavo-")) names.insert(name);
+  }
+  return names;
+}
+
 struct Running {
   std::size_t index = 0;
   int pid = 0;
   Clock::time_point started;
   bool timedOut = false;
+  // SIGTERM lets the run remove its unfinished output; SIGKILL follows when it is not gone soon.
+  std::optional<Clock::time_point> stopSent = std::nullopt;
+  bool killed = false;
   bool interrupted = false;
 };
 
@@ -105,6 +122,9 @@ class Batch {
       : console_(console), settings_(std::move(settings)), files_(std::move(files)), terminal_(terminal) {
     results_.resize(files_.size());
     finished_.resize(files_.size());
+    if (settings_.timeoutSeconds) {
+      limit_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*settings_.timeoutSeconds));
+    }
   }
 
   int run();
@@ -118,6 +138,9 @@ class Batch {
   void show_progress(bool force);
   std::string summary() const;
   int wait_milliseconds() const;
+  void stop(Running& r);
+  void enforce_limits();
+  void remove_orphans();
 
   core::Console& console_;
   BatchSettings settings_;
@@ -132,6 +155,9 @@ class Batch {
   std::size_t failed_ = 0;
   bool stopping_ = false;
   std::string stopReason_;
+  std::optional<Clock::duration> limit_;
+  std::set<std::string> hiddenBefore_;  // hidden output files in the folder before the batch
+  bool orphansPossible_ = false;        // a run ended by a signal may have left its hidden file
   Clock::time_point begin_ = Clock::now();
   Clock::time_point lastDraw_{};
   std::string current_;
@@ -244,7 +270,12 @@ void Batch::finish(const platform::ChildEnd& end) {
   r.seconds = std::chrono::duration<double>(Clock::now() - run.started).count();
   r.report = decode_report(read_small_file(reports_.report_of(run.index)));
   ::unlink(reports_.report_of(run.index).c_str());
-  if (end.exited) r.exitStatus = end.status; else r.signal = end.signal;
+  if (end.exited) {
+    r.exitStatus = end.status;
+  } else {
+    r.signal = end.signal;
+    orphansPossible_ = orphansPossible_ || end.signal == SIGKILL;
+  }
 
   if (end.exited && end.status == 0 && r.report && r.report->converted) {
     r.outcome = Outcome::Converted;
@@ -273,29 +304,62 @@ void Batch::interrupt_all() {
   stopping_ = true;
   for (auto& r : running_) {
     r.interrupted = true;
-    platform::kill_child(r.pid);
+    stop(r);
   }
 }
 
+// The next moment something is due: a time limit, a kill after a stop, a redraw.
 int Batch::wait_milliseconds() const {
+  std::optional<Clock::time_point> next;
+  const auto due = [&next](Clock::time_point t) { next = next ? std::min(*next, t) : t; };
+  for (const auto& r : running_) {
+    if (r.stopSent && !r.killed) due(*r.stopSent + kStopGrace);
+    if (!r.timedOut && limit_) due(r.started + *limit_);
+  }
   long long wait = terminal_ ? 200 : -1;
-  if (settings_.timeoutSeconds) {
-    const auto limit = std::chrono::duration<double>(*settings_.timeoutSeconds);
-    for (const auto& r : running_) {
-      if (r.timedOut) continue;
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::duration_cast<Clock::duration>(limit) - (Clock::now() - r.started))
-                            .count() + 1;
-      wait = wait < 0 ? std::max(0LL, static_cast<long long>(left)) : std::min(wait, std::max(0LL, static_cast<long long>(left)));
-    }
+  if (next) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()).count();
+    wait = std::max(0LL, wait < 0 ? static_cast<long long>(left) : std::min(wait, static_cast<long long>(left)));
   }
   return static_cast<int>(std::min(wait, 60'000LL));
+}
+
+void Batch::stop(Running& r) {
+  if (r.stopSent) return;
+  platform::stop_child(r.pid);
+  r.stopSent = Clock::now();
+}
+
+void Batch::enforce_limits() {
+  const auto now = Clock::now();
+  for (auto& r : running_) {
+    if (limit_ && !r.timedOut && now - r.started >= *limit_) {
+      r.timedOut = true;
+      stop(r);
+    }
+    if (r.stopSent && !r.killed && now - *r.stopSent >= kStopGrace) {
+      platform::kill_child(r.pid);
+      r.killed = true;
+    }
+  }
+}
+
+// A run killed by SIGKILL could not remove the hidden file of its output: once no run is left,
+// the hidden files that appeared during the batch are removed.
+void Batch::remove_orphans() {
+  if (!orphansPossible_ || !running_.empty()) return;
+  const std::string folder = settings_.outputFolder.empty() ? "." : settings_.outputFolder;
+  for (const auto& name : hidden_outputs(settings_.outputFolder)) {
+    std::error_code ec;
+    if (!hiddenBefore_.contains(name)) fs::remove(fs::path(folder) / name, ec);
+  }
 }
 
 int Batch::run() {
   if (!reports_.ok()) core::fail(console_, "Open error temporary data file", "TAVO");
   if (!open_manifest()) core::fail(console_, "Open error manifest file " + visible(*settings_.manifest), "TAVO");
   platform::SignalWatch signals;
+  hiddenBefore_ = hidden_outputs(settings_.outputFolder);
 
   std::vector<std::size_t> queue;
   for (std::size_t i = 0; i < files_.size(); ++i) {
@@ -321,17 +385,10 @@ int Batch::run() {
       interrupt_all();
     }
     while (const auto end = platform::reap_child()) finish(*end);
-    if (settings_.timeoutSeconds) {
-      const auto limit = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*settings_.timeoutSeconds));
-      for (auto& r : running_) {
-        if (!r.timedOut && Clock::now() - r.started >= limit) {
-          r.timedOut = true;
-          platform::kill_child(r.pid);
-        }
-      }
-    }
+    enforce_limits();
   }
 
+  remove_orphans();
   bool allGood = !stopping_;
   for (const auto& r : results_) {
     allGood = allGood && (r.outcome == Outcome::Converted || r.outcome == Outcome::Skipped);

@@ -147,6 +147,8 @@ int run_program(std::span<const std::string> args) {
   if (const char* report = std::getenv(kBatchRecordVariable); report != nullptr && *report != '\0') {
     const std::string path(report);
     ::unsetenv(kBatchRecordVariable);
+    // The log keeps every finished line even when the run is killed.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     return run_one(args, {.tokens = Tokens::Whole, .quiet = false, .pipe = false, .reportPath = path});
   }
   if (std::any_of(args.begin(), args.end(), is_version_request)) return print_version();

@@ -92,6 +92,10 @@ std::optional<int> start_self(const ChildLaunch& launch) {
   return pid;
 }
 
+void stop_child(int pid) {
+  if (pid > 0) ::kill(pid, SIGTERM);
+}
+
 void kill_child(int pid) {
   if (pid > 0) ::kill(pid, SIGKILL);
 }

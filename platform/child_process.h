@@ -21,6 +21,9 @@ struct ChildLaunch {
 // Returns the process id, or nothing (errno tells why).
 std::optional<int> start_self(const ChildLaunch& launch);
 
+// SIGTERM: the child may clean up before it ends.
+void stop_child(int pid);
+// SIGKILL.
 void kill_child(int pid);
 
 // The processors this program may run on (its affinity mask, as a job scheduler sets it).

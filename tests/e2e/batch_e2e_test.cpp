@@ -105,11 +105,17 @@ Run run(const fs::path& dir, const Strings& args, const std::string& stdinFile =
 // The processes whose parent is `parent`.
 std::vector<pid_t> children_of(pid_t parent) {
   std::vector<pid_t> kids;
-  for (const auto& entry : fs::directory_iterator("/proc")) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
     const auto name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    // A process may end while it is read: its stat is then empty.
+    std::string text;
+    if (std::FILE* f = std::fopen((entry.path() / "stat").c_str(), "r")) {
+      char buf[512];
+      text.assign(buf, std::fread(buf, 1, sizeof buf, f));
+      std::fclose(f);
+    }
     const auto close = text.rfind(')');
     if (close == std::string::npos) continue;
     std::istringstream rest(text.substr(close + 2));
@@ -334,6 +340,15 @@ TEST(BatchE2eTest, OneJobAndEightJobsWriteTheSameFiles) {
   EXPECT_TRUE(fs::exists(a.dir / "one/house.hg2"));
 }
 
+// Hidden files of outputs that are not whole (".tavo-..."), left in a folder.
+Strings hidden_files(const fs::path& dir) {
+  Strings names;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().filename().string().starts_with(".tavo-")) names.push_back(e.path().filename().string());
+  }
+  return names;
+}
+
 // The archive with the slow plot first; one job, so the slow plot's run is the only child.
 struct SlowArchive : Archive {
   SlowArchive() { support::write_file(dir / "slow.pci", slow_plot().bytes()); }
@@ -351,6 +366,10 @@ TEST(BatchE2eTest, KilledChildIsReportedAndTheBatchGoesOn) {
   const auto pid = start(a.dir.path(), a.slow_batch({}), io / "out", io / "err");
   const auto kids = wait_for_children(pid, 1);
   ASSERT_EQ(kids.size(), 1u);
+  // Killed once it is converting: its log has the lines of the input pass.
+  for (int i = 0; i < 1000 && support::read_file(a.dir / "slow.pcl.log").find("Input file: SLOW.PCI") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   ::kill(kids.front(), SIGKILL);
   const auto r = finish(pid, io / "out", io / "err");
   EXPECT_EQ(r.status, 1) << r.out;
@@ -360,6 +379,10 @@ TEST(BatchE2eTest, KilledChildIsReportedAndTheBatchGoesOn) {
   const auto log = split_lines(support::read_file(a.dir / "slow.pcl.log"));
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), "Batch: killed by signal 9 (Killed)");
+  // The log holds what the run printed before it was killed.
+  EXPECT_EQ(log.front(), "TAVO 1.00b 10 Dec 1995");
+  EXPECT_TRUE(has_line(log, "Input file: SLOW.PCI"));
+  EXPECT_TRUE(hidden_files(a.dir.path()).empty());
   const auto slow = manifest_line_of(manifest_lines(a.dir / "m.jsonl"), "slow.pci");
   EXPECT_NE(slow.find("\"status\": \"failed\", \"stop\": null, \"message\": \"killed by signal 9 (Killed)\", "
                       "\"error_lines\": [], \"exit_status\": null, \"signal\": 9, \"bytes_read\": null"),
@@ -372,6 +395,7 @@ TEST(BatchE2eTest, TimeLimitKillsTheSlowFile) {
   const auto r = run(a.dir.path(), a.slow_batch({"/TIMEOUT=1.5"}));
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_TRUE(has_line(r.lines, "SLOW.PCI  FAILED  time limit of 1.5 s reached")) << r.out;
+  EXPECT_TRUE(hidden_files(a.dir.path()).empty());
   EXPECT_TRUE(has_line(r.lines, "HOUSE.PCI -> house.pcl  1 plot, 103 vectors")) << r.out;
   EXPECT_FALSE(fs::exists(a.dir / "slow.pcl"));
 }
@@ -395,6 +419,7 @@ TEST(BatchE2eTest, InterruptStopsTheChildrenAndKeepsTheManifestWhole) {
         << r.out;
     EXPECT_FALSE(fs::exists(a.dir / "slow.pcl"));
     EXPECT_FALSE(fs::exists(a.dir / "house.pcl"));
+    EXPECT_TRUE(hidden_files(a.dir.path()).empty());
     const auto manifest = manifest_lines(a.dir / "m.jsonl");
     ASSERT_EQ(manifest.size(), 1u);
     EXPECT_NE(manifest[0].find("\"status\": \"interrupted\""), std::string::npos);
