@@ -1,6 +1,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -43,9 +44,14 @@ TEST(FormatTable, EveryRowReachesAWriterOfItsClass) {
 
 // /BATCH names each output after its input with the row's ending: every format that writes a
 // file has one, the screen and the unsupported formats none, and no ending is a plot file's
-// own ".pci" (an input must never become an output).
+// own ".pci" (an input must never become an output). A new row only keeps these rules.
 TEST(FormatTable, EveryFileFormatNamesItsOutputEnding) {
-  std::set<std::string_view> endings;
+  const std::map<std::string_view, std::string_view> known{
+      {"PCI", ".out.pci"}, {"960", ".960"},     {"MAP", ".map"},     {"HPGL", ".hpgl"},     {"HPGL2", ".hg2"},
+      {"PS", ".ps"},       {"EPS", ".eps"},     {"CCRF", ".ccrf"},   {"PCL", ".pcl"},       {"PCL4", ".pcl"},
+      {"PCL5", ".pcl"},    {"PCL5+", ".pcl"},   {"BJ300", ".bj"},    {"BJ300+", ".bj"},     {"ESCP9-", ".escp"},
+      {"ESCP9", ".escp"},  {"ESCP9+", ".escp"}, {"ESCP24", ".escp"}, {"ESCP24+", ".escp"},
+  };
   for (const auto& f : output_formats()) {
     SCOPED_TRACE(std::string(f.keyword));
     const bool writesFile = f.kind == core::FormatClass::Vector || f.kind == core::FormatClass::Page;
@@ -55,11 +61,11 @@ TEST(FormatTable, EveryFileFormatNamesItsOutputEnding) {
     }
     ASSERT_GE(f.extension.size(), 2u);
     EXPECT_EQ(f.extension.front(), '.');
-    EXPECT_NE(f.extension, ".pci");
-    endings.insert(f.extension);
+    EXPECT_FALSE(f.extension.ends_with(".pci") && f.extension != ".out.pci");
+    if (const auto it = known.find(f.keyword); it != known.end()) {
+      EXPECT_EQ(f.extension, it->second);
+    }
   }
-  EXPECT_EQ(endings, (std::set<std::string_view>{".out.pci", ".960", ".map", ".hpgl", ".hg2", ".ps", ".eps", ".ccrf",
-                                                  ".pcl", ".escp", ".bj"}));
 }
 
 // The formats the usage text names: the words after "Output format:" up to the next switch,
