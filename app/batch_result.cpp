@@ -95,7 +95,7 @@ std::string manifest_line(const PlannedFile& f, const FileResult& r) {
     j.numbers("pens_used", rep->pensUsed);
     JsonLine link;
     link.number("sync_count", rep->syncCount).number("sync", rep->syncValue).number("eom", rep->eomValue);
-    link.flag("checksum", rep->checksum).flag("xon_xoff", rep->xonXoff);
+    link.flag("checksum", rep->checksum).flag("xon_xoff", rep->xonXoff).text("source", rep->linkSource);
     j.object("link", link);
   } else {
     for (const char* key : {"bytes_read", "messages", "plots", "vectors", "extents_mm", "code_extents_mm", "pens_used",

@@ -24,6 +24,15 @@ ExtentsMm extents_mm(const pipeline::Extents& e, std::int32_t spi) {
   return {.xmin = mm(e.xmin, spi), .ymin = mm(e.ymin, spi), .xmax = mm(e.xmax, spi), .ymax = mm(e.ymax, spi)};
 }
 
+const char* link_source_word(core::LinkSource source) {
+  switch (source) {
+    case core::LinkSource::ConfigurationFile: return "file";
+    case core::LinkSource::Guess: return "auto";
+    case core::LinkSource::CommandLine: return "cfg";
+  }
+  return "file";
+}
+
 bool same_maxima(const pipeline::Extents& a, const pipeline::Extents& b) { return a.xmax == b.xmax && a.ymax == b.ymax; }
 
 std::string escaped(std::string_view text) {
@@ -116,6 +125,10 @@ bool read_field(FileReport& r, std::string_view key, std::string_view value) {
   if (key == "eom") return read_number(value, r.eomValue);
   if (key == "checksum") return read_flag(value, r.checksum);
   if (key == "xon_xoff") return read_flag(value, r.xonXoff);
+  if (key == "link_source") {
+    if (value != "file" && value != "auto" && value != "cfg") return false;
+    return r.linkSource = std::string(value), true;
+  }
   return false;
 }
 
@@ -139,7 +152,8 @@ FileReport file_report(const state::RunContext& ctx, std::string_view stop, cons
                .syncValue = ctx.protocol.syncValue,
                .eomValue = ctx.protocol.eomValue,
                .checksum = ctx.protocol.checksumOn,
-               .xonXoff = ctx.protocol.xonXoffOrDirect};
+               .xonXoff = ctx.protocol.xonXoffOrDirect,
+               .linkSource = link_source_word(ctx.options.linkSource)};
   if (!stop.empty()) {
     r.errorLines = block;
     for (const auto& line : block) {
@@ -177,6 +191,7 @@ std::string encode_report(const FileReport& r) {
   line("eom", std::to_string(r.eomValue));
   line("checksum", r.checksum ? "1" : "0");
   line("xon_xoff", r.xonXoff ? "1" : "0");
+  line("link_source", r.linkSource);
   out += "end\n";
   return out;
 }

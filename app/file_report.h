@@ -44,6 +44,7 @@ struct FileReport {
   int eomValue = 0;
   bool checksum = false;
   bool xonXoff = false;
+  std::string linkSource = "file";  // "file" (TAVO.CFG or TAVOCFG), "auto" (/AUTO) or "cfg" (/CFG=)
   bool operator==(const FileReport&) const = default;
 };
 

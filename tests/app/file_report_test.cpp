@@ -27,6 +27,7 @@ FileReport sample_report() {
   r.eomValue = 13;
   r.checksum = true;
   r.xonXoff = false;
+  r.linkSource = "auto";
   return r;
 }
 
@@ -44,7 +45,7 @@ TEST(FileReportTest, PartOfTheTextIsNoReport) {
   for (std::size_t n = 0; n < text.size(); ++n) EXPECT_FALSE(decode_report(text.substr(0, n))) << n;
   EXPECT_FALSE(decode_report(text + "plots=3\n"));
   for (const char* bad : {"converted=2\nend\n", "plots=-1\nend\n", "plots=1x\nend\n", "extents=1 2 3\nend\n", "extents=0 0 0 1e13\nend\n",
-                          "pens=1 a\nend\n", "colour=red\nend\n", "no equals sign\nend\n"}) {
+                          "pens=1 a\nend\n", "link_source=guess\nend\n", "colour=red\nend\n", "no equals sign\nend\n"}) {
     EXPECT_FALSE(decode_report(bad)) << bad;
   }
 }
@@ -70,6 +71,9 @@ TEST(FileReportTest, RunStateBecomesTheReport) {
   EXPECT_EQ(r.bytesRead, 610u);
   EXPECT_EQ(r.messages, 5u);
   EXPECT_TRUE(r.errorLines.empty());
+  EXPECT_EQ(r.linkSource, "file");
+  ctx.options.linkSource = core::LinkSource::CommandLine;
+  EXPECT_EQ(file_report(ctx, "", {}).linkSource, "cfg");
 
   // Other maxima: the drawn plot's.
   ctx.drawnExtents = {.xmin = 0, .xmax = 1016, .ymin = 0, .ymax = 1016};

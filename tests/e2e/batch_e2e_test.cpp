@@ -264,7 +264,7 @@ TEST(BatchE2eTest, ArchiveConvertsWithNamesLogsManifestAndFailures) {
             "\"extents_mm\": {\"xmin\": 0.00, \"ymin\": 0.00, \"xmax\": 162.50, \"ymax\": 140.00}, "
             "\"code_extents_mm\": {\"xmin\": 0.00, \"ymin\": 0.00, \"xmax\": 162.50, \"ymax\": 140.00}, "
             "\"pens_used\": [1, 2, 3, 4], \"link\": {\"sync_count\": 1, \"sync\": 2, \"eom\": 3, \"checksum\": true, "
-            "\"xon_xoff\": true}, \"seconds\": "
+            "\"xon_xoff\": true, \"source\": \"file\"}, \"seconds\": "
                 + manifest_line_of(manifest, "house.pci").substr(manifest_line_of(manifest, "house.pci").rfind(' ') + 1));
   const auto cut = manifest_line_of(manifest, "cut.pci");
   EXPECT_NE(cut.find("\"outputs\": [], \"log\": \"out/cut.hpgl.log\", \"status\": \"failed\", \"stop\": \"RDBUFF\", "
@@ -471,6 +471,29 @@ TEST(BatchE2eTest, ManyLongNamesAreAllInputs) {
   EXPECT_FALSE(fs::exists(a.dir / "out/missing.map"));
   EXPECT_TRUE(r.lines.back().starts_with("22 files: 21 converted, 0 skipped, 1 failed, 0 refused in ")) << r.out;
   for (int i = 0; i < 20; ++i) EXPECT_TRUE(fs::exists(a.dir / ("out/copy" + std::to_string(i) + ".map"))) << i;
+}
+
+// The link settings switches apply to every file, and the manifest says where the settings
+// came from.
+TEST(BatchE2eTest, LinkSettingsOfEveryFile) {
+  Archive a;
+  fs::remove(a.dir / "TAVO.CFG");
+  const auto none = run(a.dir.path(), {"/BATCH", "house.pci", "one.pci", "/FMT=HPGL"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_TRUE(has_line(none.lines, "HOUSE.PCI  FAILED  STOP [TAVO] Open error configuration file")) << none.out;
+
+  for (const auto& [link, source] : {std::pair<std::string, std::string>{"/AUTO", "auto"}, {"/CFG=1;2;3;T;T", "cfg"}}) {
+    SCOPED_TRACE(link);
+    const auto r = run(a.dir.path(), {"/BATCH", "house.pci", "one.pci", "/FMT=HPGL", link, "/OPEN", "/MANIFEST=m.jsonl"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(has_line(r.lines, "HOUSE.PCI -> house.hpgl  1 plot, 103 vectors")) << r.out;
+    const auto house = manifest_line_of(manifest_lines(a.dir / "m.jsonl"), "house.pci");
+    EXPECT_NE(house.find("\"link\": {\"sync_count\": 1, \"sync\": 2, \"eom\": 3, \"checksum\": true, "
+                         "\"xon_xoff\": true, \"source\": \"" + source + "\"}"),
+              std::string::npos)
+        << house;
+    fs::remove(a.dir / "m.jsonl");
+  }
 }
 
 TEST(BatchE2eTest, CommandLineErrorsStopBeforeAnyFile) {
