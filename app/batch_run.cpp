@@ -416,6 +416,7 @@ std::optional<FormatInfo> probe_switches(core::Console& out, const BatchSettings
   try {
     if (!parse_options(probe, file_arguments(settings, first), tavoclText, Tokens::Whole)) {
       print_usage(out);
+      print_help_lines(out);
       return std::nullopt;
     }
   } catch (const core::FatalStop& stop) {
@@ -442,6 +443,16 @@ int run_batch(std::span<const std::string> args) {
   console.append(kBanner);
   console.SCRL();
   int status = 0;
+  const auto help = [](const std::string& a) {
+    const auto up = UPCASE(a);
+    return up == "--HELP" || up == "-H" || up == "/?";
+  };
+  if (std::any_of(args.begin(), args.end(), help)) {
+    print_usage(console);
+    print_help_lines(console);
+    console.finish();
+    return 0;
+  }
   try {
     auto settings = parse_batch_arguments(console, args);
     const auto format = probe_switches(console, settings);

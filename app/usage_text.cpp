@@ -49,6 +49,15 @@ void print_help_lines(core::Console& console) {
       "       /CFG=<syncs>;<sync>;<eom>;<T|F>;<T|F>",
       "                        Link settings without TAVO.CFG: sync count, sync value,",
       "                        EOM value, checksum, XON/XOFF, e.g. '/CFG=1;2;3;T;T'",
+      "       /BATCH           Convert every file named, each to its name with the",
+      "                        format's ending, in the /FILE= folder or this one",
+      "       /JOBS=<n>        Files converted at once by /BATCH (default: processors)",
+      "       /TIMEOUT=<sec>   Time limit of one file of /BATCH, e.g. /TIMEOUT=60",
+      "       /MANIFEST=<file> One JSON line per file of /BATCH",
+      "       /QUIET           Print only the lines of an error",
+      "       /VERSION         Program name and version (also --version)",
+      "       -                As <file>: read standard input; /FILE=- writes standard",
+      "                        output, the console text then going to standard error",
   };
   for (const auto line : kLines) console.new_line(line);
 }

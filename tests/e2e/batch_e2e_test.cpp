@@ -23,6 +23,7 @@
 #include "tests/support/samples.h"
 #include "tests/support/sketch.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/usage_text.h"
 
 namespace {
 
@@ -616,6 +617,19 @@ TEST(QuietE2eTest, OnlyTheMessageAndStopLineOfAnError) {
                                           "TEXT.PCI  FAILED  STOP [TAVO] 23 bytes read, no sync sequence found",
                                           "UNKNOWN.PCI  FAILED  STOP [DATMSG] Command not recognized: 46h"}))
       << batch.out;
+}
+
+TEST(BatchE2eTest, HelpListsTheSwitches) {
+  Archive a;
+  Strings expected{"TAVO 1.00b 10 Dec 1995", ""};
+  expected.insert(expected.end(), support::kUsageLines.begin(), support::kUsageLines.end());
+  expected.insert(expected.end(), support::kHelpLines.begin(), support::kHelpLines.end());
+  for (const char* help : {"/?", "--help", "-h"}) {
+    const auto r = run(a.dir.path(), {"/BATCH", "house.pci", help, "/FMT=PS"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.lines, expected) << r.out;
+    EXPECT_FALSE(fs::exists(a.dir / "house.ps"));
+  }
 }
 
 TEST(VersionE2eTest, NameVersionAndBanner) {
