@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -81,12 +82,6 @@ std::string configuration_text(platform::InputFile& file) {
 }  // namespace
 
 void open_plot_file(state::RunContext& ctx) {
-  if (ctx.options.inputFilePath == kStandardStream) {
-    // The copy's name opens it as long as the copy lives; the plot file keeps its own descriptor.
-    const platform::StandardInputCopy copy;
-    if (copy.ok() && ctx.plotFile.open(copy.path())) return;
-    core::fail(ctx.console, "Open error PCI plot file -", "TAVO");
-  }
   if (!ctx.plotFile.open(ctx.options.inputFilePath)) {
     ctx.console.new_line("Open error PCI plot file ");
     ctx.console.append_untrusted(ctx.options.inputFileName);
@@ -198,6 +193,14 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens toke
   const auto tavocl = environment("TAVOCL", 128);
   if (!parse_options(ctx, args, tavocl.value_or(""), tokens)) return;
   ctx.options.rasterThreads = thread_count(environment("TAVO_THREADS", 8).value_or(""));
+
+  // Standard input is read once, into a copy that every step of the run opens by its name.
+  std::optional<platform::StandardInputCopy> standardInput;
+  if (ctx.options.inputFilePath == kStandardStream) {
+    standardInput.emplace();
+    if (!standardInput->ok()) core::fail(c, "Open error PCI plot file -", "TAVO");
+    ctx.options.inputFilePath = standardInput->path();
+  }
 
   const auto guess = guess_link_settings(ctx);
   open_output(ctx);

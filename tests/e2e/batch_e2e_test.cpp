@@ -586,6 +586,17 @@ TEST(PipeE2eTest, PlotFromStandardInputOutputToStandardOutput) {
   EXPECT_TRUE(eps.starts_with("%!PS-Adobe")) << hp2xx.out << hp2xx.err;
 }
 
+// /AUTO reads the head of the plot before the run reads it all: standard input too.
+TEST(PipeE2eTest, LinkGuessFromStandardInput) {
+  Archive a;
+  fs::remove(a.dir / "TAVO.CFG");
+  const auto r = run(a.dir.path(), {"-", "/FMT=HPGL2", "/FILE=-", "/AUTO"}, (a.dir / "house.pci").string());
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto single = run(a.dir.path(), {"house.pci", "/FMT=HPGL2", "/FILE=house.hg2", "/AUTO"});
+  EXPECT_EQ(single.status, 0) << single.out;
+  EXPECT_EQ(r.out, support::read_file(a.dir / "house.hg2"));
+}
+
 TEST(PipeE2eTest, ErrorsOfAPipeRunGoToStandardError) {
   Archive a;
   const auto r = run(a.dir.path(), {"-", "/FMT=HPGL", "/FILE=-"}, (a.dir / "cut.pci").string());
