@@ -26,6 +26,7 @@ constexpr std::array kFormats{
                .writer = {.pages = preview::screen_pages}},
     FormatInfo{.keyword = "VIEW", .format = core::OutputFormat::VIEW, .kind = core::FormatClass::Screen,
                .label = "Viewer", .defaultOutput = "", .maxPen = 8, .raster = true,
+               .extension = "",
                .writer = {.pages = preview::viewer_pages}, .waitsForKey = false},
     FormatInfo{.keyword = "PCI", .format = core::OutputFormat::PCI, .kind = core::FormatClass::Vector,
                .label = "CalComp PCI output file: ", .defaultOutput = "COM1", .maxPen = 8, .raster = false,

@@ -31,7 +31,7 @@ struct FormatInfo {
   std::string_view defaultOutput;  // output used when no /FILE= is given ("" for the screen)
   int maxPen;                      // largest pen the format keeps before mapping
   bool raster;                     // prints the dot width line when /WIDTH= was given
-  std::string_view extension;      // ending of the output names /BATCH makes ("" for the screen)
+  std::string_view extension = {};  // ending of the output names /BATCH makes ("" for the screen)
   FormatWriter writer;
   bool waitsForKey = true;         // a screen format asks for a key before the screen opens
   // A drawing of true size and pen widths (PDF, SVG, PNG): /WIDTH= gives widths in tenths of
