@@ -134,7 +134,8 @@ bool read_field(FileReport& r, std::string_view key, std::string_view value) {
 
 }  // namespace
 
-FileReport file_report(const state::RunContext& ctx, std::string_view stop, const std::vector<std::string>& block) {
+FileReport file_report(const state::RunContext& ctx, std::string_view stop, const std::vector<std::string>& block,
+                       std::string_view failMessage) {
   const auto spi = ctx.options.stepsPerInch > 0 ? ctx.options.stepsPerInch : 2032;
   FileReport r{.converted = stop.empty(),
                .stop = std::string(stop),
@@ -156,7 +157,9 @@ FileReport file_report(const state::RunContext& ctx, std::string_view stop, cons
                .linkSource = link_source_word(ctx.options.linkSource)};
   if (!stop.empty()) {
     r.errorLines = block;
+    r.message = failMessage;
     for (const auto& line : block) {
+      if (!r.message.empty()) break;
       if (line.find_first_not_of(' ') == std::string::npos) continue;
       r.message = line;
       break;

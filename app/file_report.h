@@ -49,8 +49,10 @@ struct FileReport {
 };
 
 // The report of a run that has ended; `stop` is the routine when it stopped, with the lines
-// of the console block its routine printed.
-FileReport file_report(const state::RunContext& ctx, std::string_view stop, const std::vector<std::string>& block);
+// of the console block its routine printed and the message of fail() when it came from there
+// (the message is then that line, otherwise the block's first).
+FileReport file_report(const state::RunContext& ctx, std::string_view stop, const std::vector<std::string>& block,
+                       std::string_view failMessage = {});
 
 std::string encode_report(const FileReport& report);
 // Nothing when the text is not a whole report (a child killed while writing it).

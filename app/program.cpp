@@ -62,12 +62,14 @@ int run_one(std::span<const std::string> args, const SingleRun& run) {
   int status = 0;
   std::string stopRoutine;
   std::vector<std::string> block;
+  std::string failMessage;  // the message fail() printed, which names the error best
   {
     state::RunContext ctx(console);
     try {
       TAVO(ctx, args, run.tokens);
     } catch (const core::FatalStop& stop) {
       block = console.last_block();
+      failMessage = stop.message();
       stopRoutine = stop.routine();
       console.new_line(stop.stop_line());
       status = 1;
@@ -78,7 +80,7 @@ int run_one(std::span<const std::string> args, const SingleRun& run) {
       console.new_line("STOP [TAVO]");
       status = 1;
     }
-    if (run.reportPath) write_report(*run.reportPath, file_report(ctx, stopRoutine, block));
+    if (run.reportPath) write_report(*run.reportPath, file_report(ctx, stopRoutine, block, failMessage));
   }  // every file is closed here; the scratch file has no name left on disk
   console.finish();
   if (run.quiet && status != 0) {

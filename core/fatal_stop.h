@@ -13,14 +13,17 @@ namespace core {
 
 class FatalStop : public std::runtime_error {
  public:
-  explicit FatalStop(std::string_view routine)
-      : std::runtime_error("STOP [" + std::string(routine) + "]"), routine_(routine) {}
+  explicit FatalStop(std::string_view routine, std::string_view message = {})
+      : std::runtime_error("STOP [" + std::string(routine) + "]"), routine_(routine), message_(message) {}
   const std::string& routine() const { return routine_; }
+  // The one-line message fail() printed ("" after stop(): the lines before it tell).
+  const std::string& message() const { return message_; }
   // The console line that ends the run.
   std::string stop_line() const { return what(); }
 
  private:
   std::string routine_;
+  std::string message_;
 };
 
 // Ends the run at once; the caller has printed its message.
@@ -29,7 +32,7 @@ class FatalStop : public std::runtime_error {
 // Prints one message on a new line, then ends the run.
 [[noreturn]] inline void fail(Console& console, std::string_view message, std::string_view routine) {
   console.new_line(message);
-  throw FatalStop(routine);
+  throw FatalStop(routine, message);
 }
 
 }  // namespace core

@@ -83,6 +83,12 @@ TEST(FileReportTest, RunStateBecomesTheReport) {
   EXPECT_EQ(r.stop, "DSHLIN");
   EXPECT_EQ(r.message, "Illegal dash pattern");
   EXPECT_EQ(r.errorLines.size(), 3u);
+
+  // After fail() its message names the error, whatever lines came before it.
+  r = file_report(ctx, "VECTR2", {"00000002  SEARCH ADDRESS:     1", "Write error temporary data file"},
+                  "Write error temporary data file");
+  EXPECT_EQ(r.message, "Write error temporary data file");
+  EXPECT_EQ(r.errorLines.size(), 2u);
 }
 
 // The console keeps the block of lines since the last empty line: the message of a stop.

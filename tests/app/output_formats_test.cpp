@@ -50,7 +50,8 @@ TEST(FormatTable, EveryFileFormatNamesItsOutputEnding) {
       {"PCI", ".out.pci"}, {"960", ".960"},     {"MAP", ".map"},     {"HPGL", ".hpgl"},     {"HPGL2", ".hg2"},
       {"PS", ".ps"},       {"EPS", ".eps"},     {"CCRF", ".ccrf"},   {"PCL", ".pcl"},       {"PCL4", ".pcl"},
       {"PCL5", ".pcl"},    {"PCL5+", ".pcl"},   {"BJ300", ".bj"},    {"BJ300+", ".bj"},     {"ESCP9-", ".escp"},
-      {"ESCP9", ".escp"},  {"ESCP9+", ".escp"}, {"ESCP24", ".escp"}, {"ESCP24+", ".escp"},
+      {"ESCP9", ".escp"},  {"ESCP9+", ".escp"}, {"ESCP24", ".escp"}, {"ESCP24+", ".escp"}, {"PDF", ".pdf"},
+      {"SVG", ".svg"},     {"PNG", ".png"},
   };
   for (const auto& f : output_formats()) {
     SCOPED_TRACE(std::string(f.keyword));

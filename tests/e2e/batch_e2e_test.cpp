@@ -481,7 +481,9 @@ TEST(BatchE2eTest, LinkSettingsOfEveryFile) {
   fs::remove(a.dir / "TAVO.CFG");
   const auto none = run(a.dir.path(), {"/BATCH", "house.pci", "one.pci", "/FMT=HPGL"});
   EXPECT_EQ(none.status, 1);
-  EXPECT_TRUE(has_line(none.lines, "HOUSE.PCI  FAILED  STOP [TAVO] Open error configuration file")) << none.out;
+  EXPECT_TRUE(has_line(none.lines, "HOUSE.PCI  FAILED  STOP [TAVO] Use /AUTO to guess the link settings or "
+                                   "/CFG=<syncs>;<sync>;<eom>;<T|F>;<T|F>"))
+      << none.out;
 
   for (const auto& [link, source] : {std::pair<std::string, std::string>{"/AUTO", "auto"}, {"/CFG=1;2;3;T;T", "cfg"}}) {
     SCOPED_TRACE(link);
@@ -553,10 +555,10 @@ TEST(BatchE2eTest, FullDiskFailsTheFileAndKeepsNoPartOfIt) {
   const auto r = run(a.dir.path(), {"/BATCH", "house.pci", "big.pci", "one.pci", "/FMT=HPGL", "/MANIFEST=m.jsonl"},
                      "/dev/null", "ulimit -f 32; exec");
   EXPECT_EQ(r.status, 1) << r.out;
-  // Killed by SIGXFSZ, or a write error where the signal is ignored.
+  // A write error (the signal of the limit is ignored): of the scratch file or of the output.
   const auto big = std::find_if(r.lines.begin(), r.lines.end(), [](const std::string& l) { return l.starts_with("BIG.PCI  FAILED  "); });
   ASSERT_NE(big, r.lines.end()) << r.out;
-  EXPECT_TRUE(*big == "BIG.PCI  FAILED  killed by signal 25 (File size limit exceeded)" ||
+  EXPECT_TRUE(*big == "BIG.PCI  FAILED  STOP [VECTR2] Write error temporary data file" ||
               big->find("Write error output file") != std::string::npos)
       << *big;
   EXPECT_FALSE(fs::exists(a.dir / "big.hpgl"));
