@@ -240,9 +240,11 @@ void Batch::start(std::size_t index) {
   }
   const auto reportPath = reports_.report_of(index);
   ::unlink(reportPath.c_str());
-  const auto pid = platform::start_self({.args = file_arguments(settings_, f),
-                                         .environment = {std::string(kBatchRecordVariable) + "=" + reportPath},
-                                         .outputFd = log});
+  std::vector<std::string> environment{std::string(kBatchRecordVariable) + "=" + reportPath};
+  // The batch spreads the files over the processors: each run draws with one thread unless
+  // the user chose otherwise.
+  if (std::getenv("TAVO_THREADS") == nullptr) environment.emplace_back("TAVO_THREADS=1");
+  const auto pid = platform::start_self({.args = file_arguments(settings_, f), .environment = environment, .outputFd = log});
   const int error = errno;
   ::close(log);
   if (!pid) {
