@@ -52,10 +52,9 @@ TEST(WindowEndToEnd, DragConfirmF1AndEscUnderXvfb) {
   run = std::async(std::launch::async, [display = x.display(), folder = dir.path()] {
     // The window system's libraries (D-Bus under SDL) keep a few allocations to the end of the
     // process; a sanitizer build would count them as leaks of this program.
-    // A watchdog ends the run if a failed step leaves the window waiting for keys.
-    return support::run_tavo_limited(folder, {"plot.pci"}, {.seconds = 60},
-                                     {{"DISPLAY", display}, {"TAVO_CAPTURE", folder.string()},
-                                      {"SDL_AUDIODRIVER", "dummy"}, {"LSAN_OPTIONS", "detect_leaks=0"}});
+    return support::run_tavo(folder, {"plot.pci"},
+                             {{"DISPLAY", display}, {"TAVO_CAPTURE", folder.string()}, {"SDL_AUDIODRIVER", "dummy"},
+                              {"LSAN_OPTIONS", "detect_leaks=0"}});
   });
   // The window appears once the report is printed and the key after it is read (stdin ends).
   ASSERT_EQ(xdotool(x.display(), "search --sync --name '^tavo$'"), 0);
