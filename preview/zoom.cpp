@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/console.h"
+#include "core/rounding.h"
 #include "core/run_options.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -236,8 +237,8 @@ bool MWND(ScreenContext& ctx, int anchorColumn, int anchorRow, bool& cancelled) 
   // The two corners in plotter steps of the view.
   const ViewWindow& v = s.view;
   const double w = static_cast<double>(v.xmax) - v.xmin, h = static_cast<double>(v.ymax) - v.ymin;
-  auto step_x = [&](int c) { return static_cast<std::int32_t>(std::clamp(std::trunc(w * c / 639 + v.xmin), -2147483647.0, 2147483647.0)); };
-  auto step_y = [&](int r) { return static_cast<std::int32_t>(std::clamp(std::trunc(h * (479 - r) / 479 + v.ymin), -2147483647.0, 2147483647.0)); };
+  auto step_x = [&](int c) { return core::truncate_symmetric(w * c / 639 + v.xmin); };
+  auto step_y = [&](int r) { return core::truncate_symmetric(h * (479 - r) / 479 + v.ymin); };
   const std::int32_t xa = step_x(c0), xb = step_x(q), ya = step_y(r0), yb = step_y(p);
   ViewWindow& entry = s.zoomStack.at(static_cast<std::size_t>(s.zoomLevel - 1));
   entry = {std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb)};
