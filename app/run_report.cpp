@@ -2,6 +2,7 @@
 #include "app/run_report.h"
 
 #include <cstdio>
+#include <string>
 
 #include "state/run_context.h"
 
@@ -44,6 +45,9 @@ void print_run_report(state::RunContext& ctx) {
   c.new_line(count_line(ctx.counters.plots, " plot(s) in program"));
   // A file cut short, as an archive copy can be, is seen here.
   if (ctx.counters.plotOpen) c.new_line("Plot file ends inside a plot, without END OF PLOT");
+  if (ctx.counters.paddingIgnored > 0) {
+    c.new_line(std::to_string(ctx.counters.paddingIgnored) + " bytes after the last plot ignored");
+  }
   if (o.listOnly) return;
   c.new_line(count_line(ctx.counters.vectors, " resulting vectors"));
   c.new_line();

@@ -173,6 +173,8 @@ void ENDOFP(state::RunContext& ctx) {
   listing_line(ctx, "END OF PLOT");
   write_marker(ctx, pipeline::code::kEndOfPlot, "ENDOFP");
   ctx.counters.plotOpen = false;
+  ctx.counters.plotsEnded = static_cast<std::int32_t>(static_cast<std::uint32_t>(ctx.counters.plotsEnded) + 1u);
+  ctx.lastPlotEnd = PlotEnd{.counters = ctx.counters, .rawExtents = ctx.rawExtents, .drawnExtents = ctx.drawnExtents};
 }
 
 }  // namespace input

@@ -108,15 +108,34 @@ void skip_response_request(state::RunContext& ctx) {
   }
 }
 
+// Skips the padding at the end of the file once the scan stands at it after a whole plot; the
+// bytes are read, so that the count of bytes read is the file's size as before.
+bool skip_final_padding(state::RunContext& ctx, std::uint64_t paddingStart, std::uint64_t size) {
+  const auto at = ctx.plotFile.offset();
+  if (ctx.counters.plotsEnded == 0 || at < paddingStart || at >= size) return false;
+  ctx.counters.paddingIgnored = static_cast<std::int64_t>(size - at);
+  for (auto n = size - at; n > 0 && read_plot_byte(ctx) >= 0; --n) {
+  }
+  return true;
+}
+
 }  // namespace
+
+bool is_padding(std::uint8_t byte) { return byte == 0x00 || byte == 0x1A || byte == ' ' || byte == '\r' || byte == '\n'; }
 
 void scan_plot_file(state::RunContext& ctx, ScanTally* tally) {
   const auto& protocol = ctx.protocol;
   const bool twoSyncs = protocol.syncCount == 2;
   DeviceControlWindow window;
   bool messageFound = false;
+  const auto size = ctx.plotFile.size();
+  const auto paddingStart = ctx.plotFile.trailing_run_start(is_padding);
 
   for (;;) {
+    if (paddingStart < size && skip_final_padding(ctx, paddingStart, size)) {
+      if (tally) tally->padding = ctx.counters.paddingIgnored;
+      continue;
+    }
     int byte = read_plot_byte(ctx);
     if (byte < 0) break;
     if (byte == protocol.syncValue) {
@@ -131,12 +150,18 @@ void scan_plot_file(state::RunContext& ctx, ScanTally* tally) {
       }
       if (tally && !messageFound) tally->strayBeforeFirst = tally->strayBytes;
       messageFound = true;
+      const auto plotsEnded = ctx.counters.plotsEnded;
+      ctx.message.shownPosition = -1;
       DATMSG(ctx);
       if (!protocol.xonXoffOrDirect) skip_response_request(ctx);
       if (tally) {
         ++tally->messages;
         tally->endOfLastMessage = static_cast<std::uint32_t>(ctx.counters.bytesRead);
         tally->strayBeforeLastEnd = tally->strayBytes;
+        if (ctx.counters.plotsEnded != plotsEnded) {
+          tally->endOfLastPlot = tally->endOfLastMessage;
+          tally->strayBeforeLastPlot = tally->strayBytes;
+        }
       }
       continue;
     }

@@ -82,13 +82,15 @@ bool framed(std::span<const std::uint8_t> head, std::size_t start, std::uint8_t 
   return c == 96 - static_cast<int>((sum - static_cast<std::uint32_t>(c)) % 32u);
 }
 
+// A search address as the first record.
+bool search_first(const LinkTrial& t) { return t.records > 0 && t.firstCode >= 1000 && t.firstCode < 1999; }
+
 // The order of choice among trials that explain the plot equally well; true when `a` is
 // taken before `b`.
 bool chosen_before(const LinkTrial& a, const LinkTrial& b) {
   const auto key = [](const LinkTrial& t) {
     const auto& s = t.settings;
-    const bool searchFirst = t.records > 0 && t.firstCode >= 1000 && t.firstCode < 1999;
-    return std::make_tuple(!s.checksumOn, s.syncCount != 2, !searchFirst, !s.xonXoffOrDirect, s.syncValue, s.eomValue);
+    return std::make_tuple(!s.checksumOn, s.syncCount != 2, !search_first(t), !s.xonXoffOrDirect, s.syncValue, s.eomValue);
   };
   return key(a) < key(b);
 }
@@ -105,9 +107,19 @@ bool same_records(const LinkTrial& a, const LinkTrial& b) {
   return a.records == b.records && a.firstCode == b.firstCode && a.digest == b.digest;
 }
 
+bool explains_enough(std::int64_t explained, std::int64_t span) {
+  return explained >= kEnoughExplained || explained * kExplainedShare >= span;
+}
+
+// Whole plots, then bytes that no setting need explain.
+bool plots_then_junk(const LinkTrial& t) {
+  return t.plotExplained > 0 && search_first(t) && explains_enough(t.plotExplained, t.plotSpan);
+}
+
 bool decodes_at_all(const LinkTrial& t) {
-  const bool enough = t.explained >= kEnoughExplained || t.explained * kExplainedShare >= t.span;
-  return t.messages > 0 && t.records > 0 && enough && (t.clean || t.messages >= kMessagesBeforeError);
+  if (t.messages == 0 || t.records == 0) return false;
+  if (explains_enough(t.explained, t.span) && (t.clean || t.messages >= kMessagesBeforeError)) return true;
+  return plots_then_junk(t);
 }
 
 }  // namespace
@@ -170,7 +182,12 @@ LinkTrial try_link(std::span<const std::uint8_t> head, const ProtocolSettings& s
   }
   t.messages = tally.messages;
   t.explained = tally.endOfLastMessage - tally.strayBeforeLastEnd;
-  t.span = static_cast<std::int64_t>(head.size()) - std::max<std::int64_t>(tally.strayBeforeFirst, 0);
+  const auto first = std::max<std::int64_t>(tally.strayBeforeFirst, 0);
+  t.span = static_cast<std::int64_t>(head.size()) - tally.padding - first;
+  if (tally.endOfLastPlot > 0) {
+    t.plotExplained = tally.endOfLastPlot - tally.strayBeforeLastPlot;
+    t.plotSpan = tally.endOfLastPlot - first;
+  }
   const auto& d = ctx.vectors.digest();
   t.records = d.records;
   t.firstCode = d.firstCode;

@@ -10,6 +10,9 @@
 // its decode reached the end of the head without a decoding error. It counts at all only when
 // it wrote records and explains a good part of the head from its first message on (a quarter,
 // or at least 1 KiB): random bytes hold the odd message that decodes, but not many of them.
+// Padding after the last plot is no part of the head. A decode that fails after whole plots
+// (junk after the end of an archived plot) counts too when those plots alone pass the test:
+// they begin with a search address and explain a good part of the bytes up to their end.
 // Among equal scores the order of choice is: checksum on, two sync characters, a search
 // address as the first record, XON/XOFF or direct mode, then the lower sync value and the
 // lower EOM. Candidates with the best score whose records differ from the chosen one's are
@@ -48,6 +51,10 @@ struct LinkTrial {
   std::int64_t span = 0;       // bytes of the head from the first message on
   bool clean = false;          // no decoding error before the end of the head
   std::int64_t messages = 0;   // data messages read and decoded whole
+  // Up to the end of the message that ended the last plot (0: no plot ended): the bytes
+  // explained, and the bytes from the first message on.
+  std::int64_t plotExplained = 0;
+  std::int64_t plotSpan = 0;
   std::int64_t records = 0;
   std::int16_t firstCode = 0;
   std::uint64_t digest = 0;    // of the records

@@ -112,6 +112,7 @@ void RDBUFF(state::RunContext& ctx) {
   for (const char ch : text) ctx.console.append_untrusted(static_cast<std::uint8_t>(ch));
   ctx.console.new_line("Checksum error - no retransmission requested");
   ctx.console.new_line("Buffer data starting at position " + DEZHX8(m.messageStart));
+  m.shownPosition = static_cast<std::uint32_t>(m.messageStart);
   ctx.console.new_line("Data message " + count_text(m.messageCount));
   if (!tolerant) core::stop("RDBUFF");
 }
@@ -131,6 +132,7 @@ void NOMORE(state::RunContext& ctx) {
 }
 
 void POSMSG(state::RunContext& ctx, std::int32_t position, std::string_view marker) {
+  ctx.message.shownPosition = static_cast<std::uint32_t>(position);
   ctx.console.new_line("Position " + DEZHX8(position));
   ctx.console.append(marker);
   ctx.console.new_line("Data message " + count_text(ctx.message.messageCount));

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -213,10 +214,39 @@ int InputFile::refill() {
       endSeen_ = true;
       return -1;
     }
+    passed_ += end_;
     pos_ = 1;
     end_ = static_cast<std::size_t>(n);
     return buffer_[0];
   }
+}
+
+std::uint64_t InputFile::size() const {
+  if (memory_) return buffer_.size();
+  struct stat info {};
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0 || info.st_size < 0) return 0;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::uint64_t InputFile::trailing_run_start(bool (*in_run)(std::uint8_t)) const {
+  std::uint64_t start = size();
+  if (memory_) {
+    while (start > 0 && in_run(buffer_[start - 1])) --start;
+    return start;
+  }
+  std::array<std::uint8_t, 4096> block{};
+  while (start > 0) {
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(start, block.size()));
+    const ssize_t n = ::pread(fd_, block.data(), want, static_cast<off_t>(start - want));
+    if (n < 0 && errno == EINTR) continue;
+    // A file cut short while it is read has no run at its end.
+    if (n != static_cast<ssize_t>(want)) return size();
+    for (std::size_t i = want; i > 0; --i) {
+      if (!in_run(block[i - 1])) return start - (want - i);
+    }
+    start -= want;
+  }
+  return 0;
 }
 
 void InputFile::close() {
@@ -225,6 +255,7 @@ void InputFile::close() {
   memory_ = false;
   endSeen_ = false;
   pos_ = end_ = 0;
+  passed_ = 0;
 }
 
 ScratchFile::~ScratchFile() { close(); }

@@ -120,6 +120,13 @@ class InputFile {
     if (pos_ < end_) return buffer_[pos_++];
     return refill();
   }
+  // Bytes taken by get() so far: the offset of the next byte.
+  std::uint64_t offset() const { return passed_ + pos_; }
+  // The size of the data as it is now (0 when it cannot be told).
+  std::uint64_t size() const;
+  // Where the run of bytes at the end of the data that `in_run` accepts begins: the size when
+  // the last byte is not one of them. Reads from the end without moving the read position.
+  std::uint64_t trailing_run_start(bool (*in_run)(std::uint8_t)) const;
   void close();
 
  private:
@@ -132,6 +139,7 @@ class InputFile {
   std::vector<std::uint8_t> buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
+  std::uint64_t passed_ = 0;  // bytes of the buffers read before this one
 };
 
 // A scratch file that is gone once the run ends: it is unlinked as soon as it is created,

@@ -14,6 +14,7 @@ struct MessageBuffer {
   std::int32_t readIndex = 0;     // 1-based index of the character handed out last
   std::int32_t messageStart = 0;  // 0-based file offset of the bias character
   std::int32_t messageCount = 0;  // data messages read so far
+  std::int64_t shownPosition = -1;  // position the last diagnostic showed, -1 for none
 
   // File offset of the character handed out last (offsets wrap at 2^32, never overflow).
   std::int32_t position() const {

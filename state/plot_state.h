@@ -25,6 +25,8 @@ struct RunCounters {
   std::array<bool, 17> pensUsed{};  // indexed by pen 1 to 16
   std::int16_t lastAddress = 0;
   bool plotOpen = false;      // a search address began a plot that no END OF PLOT has closed
+  std::int32_t plotsEnded = 0;       // END OF PLOT commands decoded
+  std::int64_t paddingIgnored = 0;   // padding bytes after the last plot, not scanned
 };
 
 }  // namespace input

@@ -2,12 +2,15 @@
 // counters and extents, and the open files. One instance per run, passed by reference.
 #pragma once
 
+#include <optional>
+
 #include "core/console.h"
 #include "core/run_options.h"
 #include "platform/files.h"
 #include "state/controller_state.h"
 #include "state/dash_state.h"
 #include "state/message_buffer.h"
+#include "state/plot_end.h"
 #include "state/plot_state.h"
 #include "state/symbol_state.h"
 #include "state/transform_settings.h"
@@ -33,6 +36,7 @@ struct RunContext {
   symbols::SymbolState symbols;
   symbols::CurveState curves;
   symbols::UserSymbolStore userSymbols;
+  std::optional<input::PlotEnd> lastPlotEnd;  // taken at every END OF PLOT
 
   platform::OutputFile output;
   platform::InputFile plotFile;

@@ -312,6 +312,43 @@ TEST(LinkGuessTest, DamagedFilesStillGiveTheirSettings) {
   EXPECT_FALSE(guess(late));
 }
 
+TEST(LinkGuessTest, APlotFollowedByPaddingOrJunkGivesItsSettings) {
+  // Archive copies end a plot at a block boundary with padding, or carry bytes of another
+  // file after it. A one-message plot is far less than a quarter of such a file.
+  const support::Framing framings[] = {
+      {},
+      {.syncCount = 1, .sync = 0x00, .eom = 0x03, .checksum = false, .xonXoff = true, .responseRequest = {}},
+      {.syncCount = 2, .sync = 0x1A, .eom = 0x0D, .checksum = true, .xonXoff = true, .responseRequest = {}},
+      {.syncCount = 1, .sync = 0x20, .eom = 0x0A, .checksum = false, .xonXoff = true, .responseRequest = {}},
+  };
+  for (const auto& f : framings) {
+    const auto truth = settings_of(f);
+    SCOPED_TRACE(describe(truth));
+    support::Message m;
+    m.search_address(1).pen_select(1).pen_down().delta(300, 200).delta(-100, 50).end_of_plot();
+    const auto plot = support::PciFile(f).message(m, 40).bytes();
+    for (const int pad : {0x00, 0x1A, 0x20, 0x0D}) {
+      for (const std::size_t block : {128u, 512u, 2048u}) {
+        SCOPED_TRACE("padding " + std::to_string(pad) + " to " + std::to_string(block));
+        Bytes padded = plot;
+        padded.resize(block, static_cast<std::uint8_t>(pad));
+        const auto g = guess(padded);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(describe(g->settings), describe(truth));
+      }
+    }
+    for (const std::size_t junk : {300u, 2000u, 20000u}) {
+      SCOPED_TRACE(std::to_string(junk) + " bytes of junk");
+      Bytes file = plot;
+      const auto tail = random_bytes(junk, static_cast<unsigned>(junk));
+      file.insert(file.end(), tail.begin(), tail.end());
+      const auto g = guess(file);
+      ASSERT_TRUE(g);
+      EXPECT_EQ(describe(g->settings), describe(truth));
+    }
+  }
+}
+
 TEST(LinkGuessTest, TheGuessIsTheSameOnEveryRun) {
   Case c;
   c.framing.sync = 0x41;

@@ -281,5 +281,60 @@ TEST(ScannerTest, AFileWithoutDataMessagesEndsTheRun) {
   EXPECT_EQ(r.lines.back(), "STOP [TAVO]") << r.out;
 }
 
+namespace padding {
+
+// A data message holding END OF PLOT (value 15) or PAUSE (value 10), bias 32, EOM 03h.
+std::string message(char sync, char command) { return std::string{sync} + " " + command + kEom; }
+constexpr char kEndOfPlot = '/';
+constexpr char kPause = '*';
+
+struct PaddingCase {
+  const char* name;
+  char sync;
+  std::string bytes;
+  std::optional<std::string> stopped;
+  std::int64_t ignored;
+};
+
+TEST(ScannerTest, PaddingAfterTheLastPlotIsCountedNotDecoded) {
+  const std::string nul(1, '\0');
+  const PaddingCase cases[] = {
+      {"NUL padding under sync NUL", '\0', message('\0', kEndOfPlot) + std::string(124, '\0'), std::nullopt, 124},
+      {"^Z padding under sync ^Z", '\x1A', message('\x1A', kEndOfPlot) + std::string(60, '\x1A'), std::nullopt, 60},
+      {"blanks and line ends under sync blank", ' ', message(' ', kEndOfPlot) + "   \r\n  \r\n", std::nullopt, 9},
+      {"padding that no sync byte is in", kSync, message(kSync, kEndOfPlot) + nul + "\x1A \r\n", std::nullopt, 5},
+      {"nothing after the last plot", kSync, message(kSync, kEndOfPlot), std::nullopt, 0},
+      // Not padding up to the end: the bytes are scanned as they always were.
+      {"a byte after the padding", '\0', message('\0', kEndOfPlot) + nul + nul + "x", "RDBUFF", 0},
+      {"padding before the next plot", '\0', message('\0', kEndOfPlot) + nul + nul + message('\0', kEndOfPlot),
+       "RDBUFF", 0},
+      {"padding after a message that ended no plot", '\0', message('\0', kPause) + nul + nul, "RDBUFF", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::TempDir dir;
+    support::write_file(dir / "plot.pci", c.bytes);
+    core::Console console;
+    state::RunContext ctx(console);
+    ctx.options.listOnly = true;
+    ctx.protocol.syncValue = static_cast<std::uint8_t>(c.sync);
+    ctx.protocol.eomValue = static_cast<std::uint8_t>(kEom);
+    ctx.protocol.xonXoffOrDirect = true;
+    ASSERT_TRUE(ctx.plotFile.open((dir / "plot.pci").string()));
+    std::optional<std::string> stopped;
+    try {
+      scan_plot_file(ctx);
+    } catch (const core::FatalStop& stop) {
+      stopped = stop.routine();
+    }
+    EXPECT_EQ(stopped, c.stopped);
+    EXPECT_EQ(ctx.counters.paddingIgnored, c.ignored);
+    if (!stopped) {
+      EXPECT_EQ(ctx.counters.bytesRead, static_cast<std::int32_t>(c.bytes.size()));
+    }
+  }
+}
+
+}  // namespace padding
 }  // namespace
 }  // namespace input
