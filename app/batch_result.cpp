@@ -21,6 +21,7 @@ const char* status_word(Outcome o) {
     case Outcome::Failed: return "failed";
     case Outcome::Refused: return "refused";
     case Outcome::Interrupted: return "interrupted";
+    case Outcome::Partial: return "partial";
   }
   return "failed";
 }
@@ -64,6 +65,12 @@ std::string file_line(const PlannedFile& f, const FileResult& r) {
     case Outcome::Failed: return name + "  FAILED  " + r.reason;
     case Outcome::Refused: return name + "  REFUSED  " + visible(r.reason);
     case Outcome::Interrupted: return name + "  INTERRUPTED";
+    case Outcome::Partial: {
+      const auto plots = r.report ? r.report->plots : 0;
+      const auto byte = r.report && r.report->damageByte ? *r.report->damageByte : 0;
+      return name + " -> " + visible(f.output) + "  PARTIAL  " + counted(plots, "plot") + ", damaged at byte " +
+             std::to_string(byte) + " (" + (r.report ? r.report->damageStop : std::string()) + ")";
+    }
   }
   return name;
 }
@@ -71,7 +78,7 @@ std::string file_line(const PlannedFile& f, const FileResult& r) {
 std::string manifest_line(const PlannedFile& f, const FileResult& r) {
   JsonLine j;
   j.text("input", f.input);
-  const bool hasOutput = r.outcome == Outcome::Converted || r.outcome == Outcome::Skipped;
+  const bool hasOutput = r.outcome == Outcome::Converted || r.outcome == Outcome::Skipped || r.outcome == Outcome::Partial;
   j.texts("outputs", hasOutput ? std::vector<std::string>{f.output} : std::vector<std::string>{});
   if (r.outcome == Outcome::Refused || r.outcome == Outcome::Skipped) {
     j.null("log");
@@ -97,6 +104,12 @@ std::string manifest_line(const PlannedFile& f, const FileResult& r) {
     link.number("sync_count", rep->syncCount).number("sync", rep->syncValue).number("eom", rep->eomValue);
     link.flag("checksum", rep->checksum).flag("xon_xoff", rep->xonXoff).text("source", rep->linkSource);
     j.object("link", link);
+    // Only a partial output has the key: the lines of every other run stay as they were.
+    if (rep->damageByte) {
+      JsonLine damage;
+      damage.number("byte", *rep->damageByte).text("stop", rep->damageStop);
+      j.object("damage", damage);
+    }
   } else {
     for (const char* key : {"bytes_read", "messages", "plots", "vectors", "extents_mm", "code_extents_mm", "pens_used",
                             "link"}) {

@@ -11,7 +11,7 @@
 
 namespace app {
 
-enum class Outcome { Converted, Skipped, Failed, Refused, Interrupted };
+enum class Outcome { Converted, Skipped, Failed, Refused, Interrupted, Partial };
 
 struct FileResult {
   Outcome outcome = Outcome::Failed;

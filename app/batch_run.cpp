@@ -25,6 +25,7 @@
 #include "app/file_report.h"
 #include "app/options.h"
 #include "app/output_formats.h"
+#include "app/program.h"
 #include "app/run_sequence.h"
 #include "core/console.h"
 #include "core/fatal_stop.h"
@@ -164,7 +165,7 @@ class Batch {
 };
 
 std::string Batch::summary() const {
-  std::size_t count[5] = {};
+  std::size_t count[static_cast<int>(Outcome::Partial) + 1] = {};
   for (std::size_t i = 0; i < files_.size(); ++i) {
     if (finished_[i]) ++count[static_cast<int>(results_[i].outcome)];
   }
@@ -173,6 +174,9 @@ std::string Batch::summary() const {
   std::snprintf(time, sizeof time, "%.2f s", seconds);
   std::string line = counted(static_cast<std::uint32_t>(files_.size()), "file") + ": " +
                      std::to_string(count[static_cast<int>(Outcome::Converted)]) + " converted, " +
+                     (count[static_cast<int>(Outcome::Partial)] > 0
+                          ? std::to_string(count[static_cast<int>(Outcome::Partial)]) + " partial, "
+                          : std::string()) +
                      std::to_string(count[static_cast<int>(Outcome::Skipped)]) + " skipped, " +
                      std::to_string(count[static_cast<int>(Outcome::Failed)]) + " failed, " +
                      std::to_string(count[static_cast<int>(Outcome::Refused)]) + " refused";
@@ -279,8 +283,11 @@ void Batch::finish(const platform::ChildEnd& end) {
     orphansPossible_ = orphansPossible_ || end.signal == SIGKILL;
   }
 
-  if (end.exited && end.status == 0 && r.report && r.report->converted) {
+  const bool whole = end.exited && r.report && r.report->converted;
+  if (whole && end.status == 0) {
     r.outcome = Outcome::Converted;
+  } else if (whole && end.status == kPartialStatus && r.report->damageByte) {
+    r.outcome = Outcome::Partial;
   } else {
     r.outcome = interrupted ? Outcome::Interrupted : Outcome::Failed;
     if (run.timedOut) {
@@ -392,8 +399,10 @@ int Batch::run() {
 
   remove_orphans();
   bool allGood = !stopping_;
+  bool partial = false;
   for (const auto& r : results_) {
-    allGood = allGood && (r.outcome == Outcome::Converted || r.outcome == Outcome::Skipped);
+    partial = partial || r.outcome == Outcome::Partial;
+    allGood = allGood && (r.outcome == Outcome::Converted || r.outcome == Outcome::Skipped || r.outcome == Outcome::Partial);
   }
   if (terminal_ && !settings_.quiet) {
     console_.overprint(summary());
@@ -401,7 +410,8 @@ int Batch::run() {
     console_.new_line(summary());
   }
   if (!stopReason_.empty()) console_.new_line(stopReason_);
-  return allGood ? 0 : 1;
+  if (!allGood) return 1;
+  return partial ? kPartialStatus : 0;
 }
 
 // The format and the checks of every switch, from the run of the first file: a switch that

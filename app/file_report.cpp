@@ -125,6 +125,12 @@ bool read_field(FileReport& r, std::string_view key, std::string_view value) {
   if (key == "eom") return read_number(value, r.eomValue);
   if (key == "checksum") return read_flag(value, r.checksum);
   if (key == "xon_xoff") return read_flag(value, r.xonXoff);
+  if (key == "damage_byte") {
+    std::uint32_t byte = 0;
+    if (!read_number(value, byte)) return false;
+    return r.damageByte = byte, true;
+  }
+  if (key == "damage_stop") return r.damageStop = unescaped(value), true;
   if (key == "link_source") {
     if (value != "file" && value != "auto" && value != "cfg") return false;
     return r.linkSource = std::string(value), true;
@@ -154,7 +160,9 @@ FileReport file_report(const state::RunContext& ctx, std::string_view stop, cons
                .eomValue = ctx.protocol.eomValue,
                .checksum = ctx.protocol.checksumOn,
                .xonXoff = ctx.protocol.xonXoffOrDirect,
-               .linkSource = link_source_word(ctx.options.linkSource)};
+               .linkSource = link_source_word(ctx.options.linkSource),
+               .damageByte = {},
+               .damageStop = {}};
   if (!stop.empty()) {
     r.errorLines = block;
     r.message = failMessage;
@@ -167,6 +175,10 @@ FileReport file_report(const state::RunContext& ctx, std::string_view stop, cons
   }
   for (int pen = 1; pen <= 16; ++pen) {
     if (ctx.counters.pensUsed[static_cast<std::size_t>(pen)]) r.pensUsed.push_back(pen);
+  }
+  if (ctx.damage) {
+    r.damageByte = static_cast<std::uint32_t>(ctx.damage->position);
+    r.damageStop = ctx.damage->stopLine;
   }
   return r;
 }
@@ -195,6 +207,10 @@ std::string encode_report(const FileReport& r) {
   line("checksum", r.checksum ? "1" : "0");
   line("xon_xoff", r.xonXoff ? "1" : "0");
   line("link_source", r.linkSource);
+  if (r.damageByte) {
+    line("damage_byte", std::to_string(*r.damageByte));
+    line("damage_stop", escaped(r.damageStop));
+  }
   out += "end\n";
   return out;
 }

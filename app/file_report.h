@@ -45,6 +45,9 @@ struct FileReport {
   bool checksum = false;
   bool xonXoff = false;
   std::string linkSource = "file";  // "file" (TAVO.CFG or TAVOCFG), "auto" (/AUTO) or "cfg" (/CFG=)
+  // /SALVAGE kept the plots before damage: where it is and the STOP line it would have given.
+  std::optional<std::uint32_t> damageByte;
+  std::string damageStop;
   bool operator==(const FileReport&) const = default;
 };
 

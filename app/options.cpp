@@ -240,6 +240,8 @@ constexpr Switch kSwitches[] = {
     {.keyword = "/SPECIAL", .match = Match::Value, .apply = apply_special},
     {.keyword = "/AUTO", .match = Match::Exact, .apply = apply_auto},
     {.keyword = "/CFG", .match = Match::Value, .apply = apply_link},
+    {.keyword = "/SALVAGE", .match = Match::Exact,
+     .apply = [](state::RunContext& ctx, const Token&, std::string_view) { ctx.options.salvage = true; }},
 };
 
 // The value of `text` for the switch, or nothing when the switch does not match.

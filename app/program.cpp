@@ -63,10 +63,15 @@ int run_one(std::span<const std::string> args, const SingleRun& run) {
   std::string stopRoutine;
   std::vector<std::string> block;
   std::string failMessage;  // the message fail() printed, which names the error best
+  std::string damageLine;   // /SALVAGE kept the plots before the damage
   {
     state::RunContext ctx(console);
     try {
       TAVO(ctx, args, run.tokens);
+      if (ctx.damage) {
+        status = kPartialStatus;
+        damageLine = ctx.damage->line;
+      }
     } catch (const core::FatalStop& stop) {
       block = console.last_block();
       failMessage = stop.message();
@@ -83,7 +88,11 @@ int run_one(std::span<const std::string> args, const SingleRun& run) {
     if (run.reportPath) write_report(*run.reportPath, file_report(ctx, stopRoutine, block, failMessage));
   }  // every file is closed here; the scratch file has no name left on disk
   console.finish();
-  if (run.quiet && status != 0) {
+  if (run.quiet && status == kPartialStatus) {
+    std::FILE* errors = run.pipe ? stderr : stdout;
+    std::fprintf(errors, "%s\n", damageLine.c_str());
+    std::fflush(errors);
+  } else if (run.quiet && status != 0) {
     std::FILE* errors = run.pipe ? stderr : stdout;
     for (const auto& line : block) std::fprintf(errors, "%s\n", line.c_str());
     std::fprintf(errors, "STOP [%s]\n", stopRoutine.c_str());

@@ -7,6 +7,9 @@
 
 namespace app {
 
+// The exit status of a run that /SALVAGE let end with the plots before the damage.
+constexpr int kPartialStatus = 3;
+
 // Returns the exit status.
 int run_program(std::span<const std::string> args);
 

@@ -16,7 +16,7 @@
 #include "app/record_limit_setting.h"
 #include "app/run_report.h"
 #include "core/fatal_stop.h"
-#include "decoder/input_pass.h"
+#include "decoder/salvage.h"
 #include "page_out/render_pass.h"
 #include "platform/keyboard.h"
 #include "platform/standard_input.h"
@@ -215,7 +215,7 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens toke
   c.append_untrusted(ctx.options.inputFileName);
   c.new_line();
 
-  input::scan_plot_file(ctx);
+  input::scan_or_salvage(ctx);
   if (!ctx.options.listOnly && !ctx.vectors.flush()) {
     // The routine that wrote the first record that did not reach the file.
     const auto routine = ctx.vectors.failed_routine();

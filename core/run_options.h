@@ -83,6 +83,9 @@ struct RunOptions {
   bool noWindow = false;
   bool solidLines = false;
 
+  // /SALVAGE: a plot file damaged after whole plots gives those plots.
+  bool salvage = false;
+
   // Threads that draw and code raster bands; 0 means one per core (TAVO_THREADS sets it).
   std::int32_t rasterThreads = 0;
 };

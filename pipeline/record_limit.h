@@ -5,10 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace pipeline {
 
 inline constexpr std::int64_t kRecordFloor = 1'000'000;
+
+// The messages of the stops a record write ends the run with: limits of the run, not faults
+// of the plot file.
+inline constexpr std::string_view kRecordLimitMessage = "Vector records exceed the limit of ";
+inline constexpr std::string_view kScratchWriteMessage = "Write error temporary data file";
 inline constexpr std::int64_t kRecordsPerInputByte = 10'000;
 
 // The limit in force: the fixed one when set (above 0), else the default for the bytes read.

@@ -2,6 +2,9 @@
 // whole plots of a damaged plot file (/SALVAGE) goes back to it.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "state/plot_state.h"
 #include "state/transform_settings.h"
 
@@ -11,6 +14,14 @@ struct PlotEnd {
   RunCounters counters;
   pipeline::Extents rawExtents;
   pipeline::Extents drawnExtents;
+};
+
+// Where a run that kept the whole plots found the damage.
+struct Damage {
+  std::int64_t position = 0;  // file offset the stop's diagnostic showed
+  std::string stopLine;       // the STOP line the run would have ended with
+  std::int32_t plotsKept = 0;
+  std::string line;           // "Plot file damaged at byte ..."
 };
 
 }  // namespace input

@@ -37,6 +37,7 @@ struct RunContext {
   symbols::CurveState curves;
   symbols::UserSymbolStore userSymbols;
   std::optional<input::PlotEnd> lastPlotEnd;  // taken at every END OF PLOT
+  std::optional<input::Damage> damage;        // /SALVAGE kept the plots before it
 
   platform::OutputFile output;
   platform::InputFile plotFile;

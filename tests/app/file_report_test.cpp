@@ -37,6 +37,10 @@ TEST(FileReportTest, TextReadsBackToTheSameReport) {
   FileReport empty;
   empty.converted = true;
   EXPECT_EQ(decode_report(encode_report(empty)), empty);
+  FileReport partial = empty;
+  partial.damageByte = 4'000'000'001u;
+  partial.damageStop = "STOP [RDBUFF]";
+  EXPECT_EQ(decode_report(encode_report(partial)), partial);
 }
 
 // A child killed while writing leaves part of the text: no prefix of it is a report.
@@ -45,7 +49,7 @@ TEST(FileReportTest, PartOfTheTextIsNoReport) {
   for (std::size_t n = 0; n < text.size(); ++n) EXPECT_FALSE(decode_report(text.substr(0, n))) << n;
   EXPECT_FALSE(decode_report(text + "plots=3\n"));
   for (const char* bad : {"converted=2\nend\n", "plots=-1\nend\n", "plots=1x\nend\n", "extents=1 2 3\nend\n", "extents=0 0 0 1e13\nend\n",
-                          "pens=1 a\nend\n", "link_source=guess\nend\n", "colour=red\nend\n", "no equals sign\nend\n"}) {
+                          "pens=1 a\nend\n", "link_source=guess\nend\n", "damage_byte=-1\nend\n", "colour=red\nend\n", "no equals sign\nend\n"}) {
     EXPECT_FALSE(decode_report(bad)) << bad;
   }
 }
@@ -74,6 +78,13 @@ TEST(FileReportTest, RunStateBecomesTheReport) {
   EXPECT_EQ(r.linkSource, "file");
   ctx.options.linkSource = core::LinkSource::CommandLine;
   EXPECT_EQ(file_report(ctx, "", {}).linkSource, "cfg");
+  EXPECT_FALSE(r.damageByte);
+  ctx.damage = input::Damage{.position = 82, .stopLine = "STOP [RDBUFF]", .plotsKept = 1, .line = {}};
+  const auto partial = file_report(ctx, "", {});
+  EXPECT_TRUE(partial.converted);
+  EXPECT_EQ(partial.damageByte, 82u);
+  EXPECT_EQ(partial.damageStop, "STOP [RDBUFF]");
+  ctx.damage.reset();
 
   // Other maxima: the drawn plot's.
   ctx.drawnExtents = {.xmin = 0, .xmax = 1016, .ymin = 0, .ymax = 1016};

@@ -46,6 +46,8 @@ inline const std::vector<std::string> kHelpLines{
     "       /CFG=<syncs>;<sync>;<eom>;<T|F>;<T|F>",
     "                        Link settings without TAVO.CFG: sync count, sync value,",
     "                        EOM value, checksum, XON/XOFF, e.g. '/CFG=1;2;3;T;T'",
+    "       /SALVAGE         A damaged plot file gives the whole plots before the",
+    "                        damage (exit status 3)",
     "       /BATCH           Convert every file named, each to its name with the",
     "                        format's ending, in the /FILE= folder or this one",
     "       /JOBS=<n>        Files converted at once by /BATCH (default: processors)",
