@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "app/record_limit_setting.h"
 #include "app/run_report.h"
 #include "core/fatal_stop.h"
+#include "core/limit_setting.h"
 #include "decoder/salvage.h"
 #include "page_out/render_pass.h"
 #include "platform/keyboard.h"
@@ -28,6 +30,10 @@ namespace {
 // Paths from the environment are used whole: a path cut to a DOS length would name another
 // file.
 constexpr std::size_t kNoLimit = std::string::npos;
+
+// Bytes of standard input a run copies unless TAVO_MAX_STDIN says otherwise: far more than any
+// plot file holds, and little enough that a stream without end cannot fill the disk.
+constexpr std::int64_t kStandardInputLimit = 256LL * 1024 * 1024;
 
 // The reason given when a plot or configuration file is a FIFO or a device.
 constexpr const char* kNotRegular = "Not a regular file";
@@ -197,7 +203,13 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens toke
   // Standard input is read once, into a copy that every step of the run opens by its name.
   std::optional<platform::StandardInputCopy> standardInput;
   if (ctx.options.inputFilePath == kStandardStream) {
-    standardInput.emplace();
+    const auto limit = core::limit_from_environment(c, "TAVO_MAX_STDIN", "bytes", kStandardInputLimit,
+                                                    std::numeric_limits<std::int64_t>::max());
+    standardInput.emplace(static_cast<std::uint64_t>(limit));
+    if (standardInput->too_long()) {
+      core::fail(c, "Standard input longer than the limit of " + std::to_string(limit) + " bytes (TAVO_MAX_STDIN)",
+                 "TAVO");
+    }
     if (!standardInput->ok()) core::fail(c, "Open error PCI plot file -", "TAVO");
     ctx.options.inputFilePath = standardInput->path();
   }

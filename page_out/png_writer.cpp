@@ -10,6 +10,7 @@
 #include "page_out/cairo_drawing.h"
 #include "page_out/page_files.h"
 #include "page_out/page_writers.h"
+#include "page_out/pixel_budget.h"
 
 namespace page_out {
 
@@ -33,6 +34,7 @@ class PngWriter final : public FilePageWriter {
                     static_cast<long long>(columns), static_cast<long long>(rows), kMaxPixels);
       core::fail(ctx_.console, text, kRoutine);
     }
+    budget_.take(ctx_.console, columns, rows, kRoutine);
     CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(columns), static_cast<int>(rows)));
     check_cairo(ctx_, cairo_surface_status(surface.get()), kRoutine);
     draw_picture(ctx_, kRoutine, p, geometry, surface.get());
@@ -42,6 +44,9 @@ class PngWriter final : public FilePageWriter {
   }
 
   static constexpr int kMaxPixels = 20000;
+
+ private:
+  PixelBudget budget_{ctx_.console};
 };
 
 }  // namespace

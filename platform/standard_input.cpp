@@ -31,13 +31,20 @@ int scratch_descriptor() {
 
 }  // namespace
 
-StandardInputCopy::StandardInputCopy() {
+StandardInputCopy::StandardInputCopy(std::uint64_t limit) {
   const int fd = scratch_descriptor();
   if (fd < 0) return;
   std::array<char, 64 * 1024> buffer{};
+  std::uint64_t copied = 0;
   for (;;) {
     const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n > 0 && static_cast<std::uint64_t>(n) > limit - copied) {
+      tooLong_ = true;
+      ::close(fd);
+      return;
+    }
+    if (n > 0) copied += static_cast<std::uint64_t>(n);
     if (n < 0 || (n > 0 && !write_all(fd, buffer.data(), static_cast<std::size_t>(n)))) {
       ::close(fd);
       return;

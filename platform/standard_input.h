@@ -3,25 +3,29 @@
 // input is (a pipe, a terminal, a socket).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
 
 class StandardInputCopy {
  public:
-  // Copies all of standard input; ok() tells whether every byte was kept.
-  StandardInputCopy();
+  // Copies all of standard input, at most `limit` bytes; ok() tells whether every byte was
+  // kept. Standard input that goes on past the limit is not copied further (too_long()).
+  explicit StandardInputCopy(std::uint64_t limit);
   StandardInputCopy(const StandardInputCopy&) = delete;
   StandardInputCopy& operator=(const StandardInputCopy&) = delete;
   ~StandardInputCopy();
 
   bool ok() const { return fd_ >= 0; }
+  bool too_long() const { return tooLong_; }
   // A name that opens the copy while this object lives (the copy has no name in a folder:
   // it goes when the last descriptor on it is closed).
   std::string path() const;
 
  private:
   int fd_ = -1;
+  bool tooLong_ = false;
 };
 
 }  // namespace platform

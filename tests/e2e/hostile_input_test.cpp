@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,75 @@ TEST(HostileInput, ReproducersEndAtOnceWithTheirMessage) {
       EXPECT_FALSE(fs::exists(f.dir / "out"));  // a stopped run leaves no output
     }
   }
+}
+
+// Work that a few bytes can ask for in any format stays within a budget that the environment
+// can raise: the pixels of PNG pages, and the bytes of standard input copied for the run.
+TEST(HostileInput, PngPixelsAndStandardInputHaveABudget) {
+  const std::string runLimit = "Page of 1240 x 1754 pixels over the limit of 20000000 pixels a run "
+                               "(TAVO_MAX_RUN_PIXELS): lower /DPI=<dpi>";
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    std::vector<std::string> last;  // empty: the run ends normally
+  } cases[] = {
+      {"a page at 1700 dpi",
+       {"/DPI=1700"},
+       {},
+       {"Page of 14049 x 19881 pixels over the limit of 64000000 pixels a page (TAVO_MAX_PIXELS): lower /DPI=<dpi>",
+        "STOP [CCPNG]"}},
+      {"the tenth page of a lowered run budget", {"/DPI=150"}, {{"TAVO_MAX_RUN_PIXELS", "20000000"}},
+       {runLimit, "STOP [CCPNG]"}},
+      {"a raised run budget", {"/DPI=150"}, {{"TAVO_MAX_RUN_PIXELS", "30000000"}}, {}},
+      {"a raised page budget", {"/DPI=300", "/MERGE"}, {{"TAVO_MAX_PIXELS", "9000000"}}, {}},
+      {"a lowered page budget", {"/DPI=300", "/MERGE"}, {{"TAVO_MAX_PIXELS", "8000000"}},
+       {"Page of 2479 x 3508 pixels over the limit of 8000000 pixels a page (TAVO_MAX_PIXELS): lower /DPI=<dpi>",
+        "STOP [CCPNG]"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder f;
+    fs::copy(kHostile / "png_pages_84B.pci", f.dir / "in.pci");
+    std::vector<std::string> args{"in.pci", "/FMT=PNG", "/FILE=out.png"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = f.run(args, kDiskLimit, c.env);
+    if (c.last.empty()) {
+      EXPECT_EQ(r.status, 0) << r.out;
+      EXPECT_TRUE(fs::exists(f.dir / "out.png"));
+    } else {
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_EQ(last_lines(r, c.last.size()), c.last) << r.out;
+    }
+  }
+
+  // Standard input: past the limit nothing is converted and the copy is gone.
+  Folder f;
+  fs::create_directory(f.dir / "tmp");
+  const std::string plot(5000, 'y');
+  auto r = support::run_tavo(f.dir.path(), {"-", "/AUTO", "/FMT=HPGL", "/FILE=out"},
+                             {{"TAVO_MAX_STDIN", "4096"}, {"TMPDIR", (f.dir / "tmp").string()}}, plot);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(last_lines(r, 2), (std::vector<std::string>{
+                                  "Standard input longer than the limit of 4096 bytes (TAVO_MAX_STDIN)", "STOP [TAVO]"}))
+      << r.out;
+  EXPECT_FALSE(fs::exists(f.dir / "out"));
+  EXPECT_TRUE(fs::is_empty(f.dir / "tmp"));
+  // A stream without end stops at the limit.
+  const auto log = (f.dir / "yes.log").string();
+  const int status = std::system(("cd '" + f.dir.path().string() + "' && yes | TMPDIR=tmp TAVO_MAX_STDIN=10000000 " +
+                                  TAVO_BINARY + " - /AUTO /FMT=HPGL /FILE=out > " + log + " 2>&1")
+                                     .c_str());
+  EXPECT_NE(status, 0);
+  EXPECT_NE(support::read_file(log).find("Standard input longer than the limit of 10000000 bytes (TAVO_MAX_STDIN)"),
+            std::string::npos);
+  EXPECT_TRUE(fs::is_empty(f.dir / "tmp"));
+  // A plot within a raised limit converts.
+  const auto bytes = support::read_file(kHostile / "pci_readback_15B.pci");
+  r = support::run_tavo(f.dir.path(), {"-", "/FMT=HPGL", "/FILE=out"}, {{"TAVO_MAX_STDIN", "15"}}, bytes);
+  EXPECT_EQ(r.status, 0) << r.out;
+  r = support::run_tavo(f.dir.path(), {"-", "/FMT=HPGL", "/FILE=out2"}, {{"TAVO_MAX_STDIN", "14"}}, bytes);
+  EXPECT_EQ(r.status, 1) << r.out;
 }
 
 TEST(HostileInput, PciOutputOfALateRadixReadsBack) {
