@@ -186,8 +186,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const char* keep = std::getenv("TAVO_FUZZ_OUTPUTS");
   static int kept = 0;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    check_file(format, entry.path());
     if (keep != nullptr) fs::copy_file(entry.path(), fs::path(keep) / (std::to_string(kept++) + "-" + entry.path().filename().string()));
+    check_file(format, entry.path());
   }
   return 0;
 }
