@@ -10,8 +10,8 @@
 
 namespace page_out {
 
-// 64 million pixels a page (A3 at 550 dpi, 256 MB of picture) and four such pages a run,
-// unless TAVO_MAX_PIXELS and TAVO_MAX_RUN_PIXELS say otherwise.
+// 64 million pixels a page (A4 at about 800 dpi, A3 at 575 dpi: 256 MB of picture) and four
+// such pages a run, unless TAVO_MAX_PIXELS and TAVO_MAX_RUN_PIXELS say otherwise.
 inline constexpr std::int64_t kPagePixels = 64'000'000;
 inline constexpr std::int64_t kRunPixels = 256'000'000;
 
