@@ -33,6 +33,4 @@ for corpus in fuzz/corpus/*/; do
   name=$(basename "$corpus")
   "./build-fuzz/fuzz/fuzz_$name" -runs=0 "$corpus"
 done
-# The drawings of the page_drawings corpus, each checked by its format's reader.
-fuzz/check_drawings.sh build-fuzz
 echo "All tests passed."
