@@ -42,11 +42,21 @@ constexpr std::array<std::string_view, 4> kMirrors{"", "X", "Y", "XY"};
 constexpr std::array<std::string_view, 4> kPapers{"A4", "A3", "A2", "FIT"};
 constexpr std::array<std::string_view, 4> kResolutions{"10", "25", "72", "10x40"};
 
-// A scratch folder of this process for the outputs of one input.
+// The scratch folder's name, kept where the exit handler can still read it.
+char g_folder[512];
+
+void remove_folder() {
+  std::error_code ignored;
+  fs::remove_all(g_folder, ignored);
+}
+
+// A scratch folder of this process for the outputs of one input, removed when the process ends.
 const fs::path& work_folder() {
   static const fs::path folder = [] {
     auto p = fs::temp_directory_path() / ("tavo-fuzz-drawings-" + std::to_string(::getpid()));
     fs::create_directories(p);
+    std::snprintf(g_folder, sizeof g_folder, "%s", p.c_str());
+    std::atexit(remove_folder);
     // Pictures stay small, so that every input is quick; the budget's own stop is covered.
     ::setenv("TAVO_MAX_PIXELS", "2000000", 1);
     ::setenv("TAVO_MAX_RUN_PIXELS", "4000000", 1);
