@@ -31,9 +31,9 @@ void configure(state::RunContext& ctx, const std::uint8_t* h) {
 
 void check_salvage(state::RunContext& ctx, std::span<const std::uint8_t> plot) {
   if (ctx.damage) {
-    pipeline::VectorRecord last;
+    record::VectorRecord last;
     if (!ctx.vectors.flush() || !ctx.vectors.read(ctx.counters.records, last)) std::abort();
-    if (last.code != pipeline::code::kEndOfPlot || ctx.damage->position < 0 ||
+    if (last.code != record::code::kEndOfPlot || ctx.damage->position < 0 ||
         ctx.damage->position > static_cast<std::int64_t>(plot.size()) || ctx.damage->plotsKept < 1) {
       std::abort();
     }
@@ -49,7 +49,7 @@ void check_salvage(state::RunContext& ctx, std::span<const std::uint8_t> plot) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return fuzz::run_one_input(data, size, kHeader, configure, [&](state::RunContext& ctx) {
-    if (ctx.options.listOnly) return input::scan_plot_file(ctx);
+    if (ctx.options.listOnly) return decoder::scan_plot_file(ctx);
     if (!ctx.vectors.create("")) return;
     input::scan_or_salvage(ctx);
     check_salvage(ctx, std::span(data + kHeader, size - kHeader));

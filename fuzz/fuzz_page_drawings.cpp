@@ -90,26 +90,26 @@ std::int32_t read_coordinate(const std::uint8_t*& p, const std::uint8_t* end, bo
 void generate_plot(state::RunContext& ctx, const std::uint8_t* p, const std::uint8_t* end) {
   std::int32_t address = 0;
   const auto marker = [&ctx](std::int32_t code, std::string_view routine) {
-    pipeline::write_record(ctx, pipeline::VectorRecord{.x = 0, .y = 0, .code = static_cast<std::int16_t>(code)}, routine);
+    pipeline::write_record(ctx, record::VectorRecord{.x = 0, .y = 0, .code = static_cast<std::int16_t>(code)}, routine);
   };
   const auto new_plot = [&] {
     ++address;
     ++ctx.counters.plots;
     ctx.plot.currentX = ctx.plot.currentY = ctx.plot.lastX = ctx.plot.lastY = 0;
-    marker(pipeline::code::kAddressBase + address, "SRCHAD");
+    marker(record::code::kAddressBase + address, "SRCHAD");
   };
   new_plot();
   while (p < end && address < 50) {
     const std::uint8_t op = *p++;
     switch (op & 3) {
       case 0:
-        marker(pipeline::code::kEndOfPlot, "ENDOFP");
+        marker(record::code::kEndOfPlot, "ENDOFP");
         new_plot();
         break;
       case 1: {
         const std::int32_t pen = (op >> 2) % 17;
         ctx.counters.pensUsed[static_cast<std::size_t>(std::max(pen, 1))] = true;
-        marker(pipeline::code::kPenBase + pen, "PNSLCT");
+        marker(record::code::kPenBase + pen, "PNSLCT");
         break;
       }
       default: {
@@ -123,7 +123,7 @@ void generate_plot(state::RunContext& ctx, const std::uint8_t* p, const std::uin
       }
     }
   }
-  marker(pipeline::code::kEndOfPlot, "ENDOFP");
+  marker(record::code::kEndOfPlot, "ENDOFP");
 }
 
 bool has_nan_or_inf(const std::string& text) {

@@ -12,8 +12,8 @@ namespace input {
 
 struct PlotEnd {
   RunCounters counters;
-  pipeline::Extents rawExtents;
-  pipeline::Extents drawnExtents;
+  record::Extents rawExtents;
+  record::Extents drawnExtents;
 };
 
 // Where a run that kept the whole plots found the damage.
