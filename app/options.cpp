@@ -55,8 +55,16 @@ bool is_blank(std::string_view text) { return text.find_first_not_of(' ') == std
   core::stop("TAVO");
 }
 
-void take_file_name(core::RunOptions& o, const Token& t) {
-  if (!o.inputFileName.empty() || is_blank(t.typed)) return;
+void take_file_name(core::Console& console, core::RunOptions& o, const Token& t) {
+  if (is_blank(t.typed)) return;
+  if (!o.inputFileName.empty()) {
+    // One plot file a run: a second one is named, so that a shell pattern that matched
+    // several files does not look converted.
+    console.warning("Plot file ignored: ");
+    console.append_untrusted(first_chars(t.text, kFileNameLength));
+    console.append(" - use /BATCH to convert several files");
+    return;
+  }
   // The name as reported: the token as kept (kSwitchLength characters); the path stays whole.
   o.inputFileName = first_chars(t.text, kFileNameLength);
   while (!o.inputFileName.empty() && o.inputFileName.back() == ' ') o.inputFileName.pop_back();
@@ -213,6 +221,16 @@ void apply_special(state::RunContext& ctx, const Token& t, std::string_view valu
   }
 }
 
+void apply_size(state::RunContext& ctx, const Token&, std::string_view value) {
+  auto& o = ctx.options;
+  if (o.sizeGiven) return;
+  const bool digits = !value.empty() && value.size() <= 5 && value.find_first_not_of("0123456789") == std::string_view::npos;
+  const int pixels = digits ? std::stoi(std::string(value)) : 0;
+  if (pixels < 1 || pixels > kMaxPictureSize) core::fail(ctx.console, "Illegal value in /SIZE=<pixels>, 1 to 20000", "TAVO");
+  o.pictureSize = pixels;
+  o.sizeGiven = true;
+}
+
 void apply_auto(state::RunContext& ctx, const Token&, std::string_view) {
   auto& o = ctx.options;
   if (o.linkSource == core::LinkSource::ConfigurationFile) o.linkSource = core::LinkSource::Guess;
@@ -240,6 +258,7 @@ constexpr Switch kSwitches[] = {
     {.keyword = "/SPECIAL", .match = Match::Value, .apply = apply_special},
     {.keyword = "/AUTO", .match = Match::Exact, .apply = apply_auto},
     {.keyword = "/CFG", .match = Match::Value, .apply = apply_link},
+    {.keyword = "/SIZE", .match = Match::Value, .apply = apply_size},
 };
 
 // The value of `text` for the switch, or nothing when the switch does not match.
@@ -268,7 +287,7 @@ bool is_path(std::string_view upper) {
 
 void parse_token(state::RunContext& ctx, const Token& t) {
   if (!t.text.starts_with('/') || is_path(t.upper)) {
-    take_file_name(ctx.options, t);
+    take_file_name(ctx.console, ctx.options, t);
     return;
   }
   for (const auto& s : kSwitches) {
@@ -279,7 +298,7 @@ void parse_token(state::RunContext& ctx, const Token& t) {
   }
   // An absolute path: a slash further on tells it from a mistyped switch.
   if (t.upper.find('/', 1) != std::string::npos) {
-    take_file_name(ctx.options, t);
+    take_file_name(ctx.console, ctx.options, t);
     return;
   }
   fail_with(ctx.console, "Wrong command line parameter ", t.text);
@@ -309,6 +328,7 @@ void check_format(state::RunContext& ctx) {
     if (o.widthGiven && !format.raster) c.new_line("Pen width definition ignored");
     if (o.resolutionGiven) c.new_line("Resolution specification ignored");
     if (o.paperGiven) c.new_line("Paper size specification ignored");
+    if (o.sizeGiven) c.new_line("Size specification ignored");
     return;
   }
 
@@ -322,6 +342,7 @@ void check_format(state::RunContext& ctx) {
   if (o.widthGiven && !format.raster && !format.drawing) c.new_line("Pen width definition ignored");
   if (o.resolutionGiven && !ccrf && !png) c.new_line("Resolution specification ignored");
   if (png) check_png_resolution(ctx);
+  if (o.sizeGiven && !png) c.new_line("Size specification ignored");
   if (o.paperGiven && !usesPaper) {
     o.paperSize = "A4";
     c.new_line("Paper size specification ignored");

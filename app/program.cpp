@@ -11,6 +11,7 @@
 
 #include "app/batch_run.h"
 #include "app/file_report.h"
+#include "app/gnu_options.h"
 #include "app/options.h"
 #include "app/run_sequence.h"
 #include "core/console.h"
@@ -138,6 +139,20 @@ int refuse_batch_switch(std::string_view name) {
   return 1;
 }
 
+// An option the table does not know, or one without its value: the run stops before anything
+// is opened, with exit status 2.
+int usage_error(std::string_view message) {
+  core::Console console(stdout, platform::stdout_is_terminal());
+  console.append(kBanner);
+  console.SCRL();
+  console.begin_errors();
+  console.new_line(message);
+  console.new_line(kUsageHint);
+  console.new_line("STOP [TAVO]");
+  console.finish();
+  return 2;
+}
+
 int print_version() {
   std::printf("tavo %s\n%s\n", TAVO_VERSION, kBanner);
   return 0;
@@ -145,14 +160,18 @@ int print_version() {
 
 }  // namespace
 
-int run_program(std::span<const std::string> args) {
+int run_program(std::span<const std::string> typed) {
   if (const char* report = std::getenv(kBatchRecordVariable); report != nullptr && *report != '\0') {
     const std::string path(report);
     ::unsetenv(kBatchRecordVariable);
     // The log keeps every finished line even when the run is killed.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    return run_one(args, {.tokens = Tokens::Whole, .quiet = false, .pipe = false, .reportPath = path});
+    // A file of a /BATCH run: its parent passes switches and names only.
+    return run_one(typed, {.tokens = Tokens::Whole, .quiet = false, .pipe = false, .reportPath = path});
   }
+  const auto translation = translate_gnu_options(typed);
+  if (translation.error) return usage_error(*translation.error);
+  const std::span<const std::string> args(translation.args);
   if (std::any_of(args.begin(), args.end(), is_version_request)) return print_version();
   if (std::any_of(args.begin(), args.end(), [](const std::string& a) { return upper(a) == "/BATCH"; })) {
     return run_batch(args);

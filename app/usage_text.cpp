@@ -2,6 +2,7 @@
 // that --help adds.
 #include <string_view>
 
+#include "app/gnu_options.h"
 #include "app/options.h"
 #include "core/console.h"
 
@@ -58,8 +59,10 @@ void print_help_lines(core::Console& console) {
       "       /VERSION         Program name and version (also --version)",
       "       -                As <file>: read standard input; /FILE=- writes standard",
       "                        output, the console text then going to standard error",
+      "       /SIZE=<pixels>   PNG: the picture fits in that many pixels a side",
   };
   for (const auto line : kLines) console.new_line(line);
+  print_gnu_option_lines(console);
 }
 
 }  // namespace app

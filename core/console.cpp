@@ -65,6 +65,10 @@ void Console::new_line(std::string_view text) {
   append(text);
 }
 
+void Console::warning(std::string_view text) { new_line(text); }
+
+void Console::begin_errors() {}
+
 void Console::append(std::string_view text) {
   if (!text.empty()) lineEnded_ = false;
   line_.append(text);

@@ -28,6 +28,11 @@ class Console {
   void SCRL();
   // SCRL followed by the text.
   void new_line(std::string_view text = {});
+  // A warning: a line of its own, on the error stream.
+  void warning(std::string_view text);
+  // From the next line on, every line goes to the error stream: the message of a fatal stop
+  // and its stop line.
+  void begin_errors();
   // Text at the cursor, on the current line.
   void append(std::string_view text);
   // Writes the current line out with its line end at once (a log read while it grows); the
