@@ -213,13 +213,18 @@ void Batch::record(std::size_t index, FileResult result) {
     if (terminal_ && !settings_.quiet) {
       // On a terminal only the failures stay on the screen, above the progress line.
       if (bad) {
-        console_.overprint(file_line(files_[index], results_[index]));
+        console_.clear_line();
+        console_.warning(file_line(files_[index], results_[index]));
         console_.new_line();
       }
       show_progress(true);
     } else {
       // Out at once, whole, for whoever reads the log as it grows.
-      console_.new_line(file_line(files_[index], results_[index]));
+      if (bad) {
+        console_.warning(file_line(files_[index], results_[index]));
+      } else {
+        console_.new_line(file_line(files_[index], results_[index]));
+      }
       console_.end_line();
     }
   }
@@ -400,7 +405,7 @@ int Batch::run() {
   } else if (!settings_.quiet) {
     console_.new_line(summary());
   }
-  if (!stopReason_.empty()) console_.new_line(stopReason_);
+  if (!stopReason_.empty()) console_.warning(stopReason_);
   return allGood ? 0 : 1;
 }
 
@@ -425,6 +430,7 @@ std::optional<FormatInfo> probe_switches(core::Console& out, const BatchSettings
     std::istringstream lines(memory.text());
     std::string line;
     std::getline(lines, line);  // the empty line every console starts with
+    out.begin_errors();
     while (std::getline(lines, line)) out.new_line(line);
     if (!memory.current_line().empty()) out.new_line(memory.current_line());
     throw;
@@ -441,7 +447,7 @@ std::optional<FormatInfo> probe_switches(core::Console& out, const BatchSettings
 
 int run_batch(std::span<const std::string> args) {
   const bool terminal = platform::stdout_is_terminal();
-  core::Console console(stdout, terminal);
+  core::Console console(stdout, terminal, stderr);
   console.append(kBanner);
   console.SCRL();
   int status = 0;
@@ -467,6 +473,7 @@ int run_batch(std::span<const std::string> args) {
     Batch batch(console, std::move(settings), std::move(files), terminal);
     status = batch.run();
   } catch (const core::FatalStop& stop) {
+    console.begin_errors();
     console.new_line(stop.stop_line());
     status = 1;
   }

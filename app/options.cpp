@@ -50,6 +50,7 @@ bool is_blank(std::string_view text) { return text.find_first_not_of(' ') == std
 
 // Prints a message that ends with text from the command line, then stops.
 [[noreturn]] void fail_with(core::Console& console, std::string_view message, std::string_view text) {
+  console.begin_errors();
   console.new_line(message);
   for (const char c : text) console.append_untrusted(static_cast<std::uint8_t>(c));
   core::stop("TAVO");
@@ -194,7 +195,7 @@ void apply_steps(state::RunContext& ctx, const Token&, std::string_view value) {
   PARAM(value, ' ', n, unused);
   const double steps = core::nearest_real(n);
   if (steps < 200.0 || steps > 10160.0) {
-    ctx.console.new_line("Illegal step size - substituting 2032 steps");
+    ctx.console.warning("Illegal step size - substituting 2032 steps");
     o.stepsPerInch = 2032;
   } else {
     o.stepsPerInch = static_cast<std::int32_t>(steps);
@@ -324,11 +325,11 @@ void check_format(state::RunContext& ctx) {
   if (format.kind == core::FormatClass::Unsupported) core::fail(c, "Not supported (yet) - output format", "TAVO");
 
   if (format.kind == core::FormatClass::Screen) {
-    if (o.outputFileGiven) c.new_line("Output file name specification ignored");
-    if (o.widthGiven && !format.raster) c.new_line("Pen width definition ignored");
-    if (o.resolutionGiven) c.new_line("Resolution specification ignored");
-    if (o.paperGiven) c.new_line("Paper size specification ignored");
-    if (o.sizeGiven) c.new_line("Size specification ignored");
+    if (o.outputFileGiven) c.warning("Output file name specification ignored");
+    if (o.widthGiven && !format.raster) c.warning("Pen width definition ignored");
+    if (o.resolutionGiven) c.warning("Resolution specification ignored");
+    if (o.paperGiven) c.warning("Paper size specification ignored");
+    if (o.sizeGiven) c.warning("Size specification ignored");
     return;
   }
 
@@ -339,13 +340,13 @@ void check_format(state::RunContext& ctx) {
   // /PAPER=FIT is for the formats that draw true to size: PostScript, EPS and the drawings.
   const bool fit = o.paperSize == "FIT";
   const bool usesPaper = format.kind == core::FormatClass::Page && (fit ? postScript || format.drawing : !eps && !ccrf);
-  if (o.widthGiven && !format.raster && !format.drawing) c.new_line("Pen width definition ignored");
-  if (o.resolutionGiven && !ccrf && !png) c.new_line("Resolution specification ignored");
+  if (o.widthGiven && !format.raster && !format.drawing) c.warning("Pen width definition ignored");
+  if (o.resolutionGiven && !ccrf && !png) c.warning("Resolution specification ignored");
   if (png) check_png_resolution(ctx);
-  if (o.sizeGiven && !png) c.new_line("Size specification ignored");
+  if (o.sizeGiven && !png) c.warning("Size specification ignored");
   if (o.paperGiven && !usesPaper) {
     o.paperSize = "A4";
-    c.new_line("Paper size specification ignored");
+    c.warning("Paper size specification ignored");
   }
   if (ccrf && o.resolutionGiven) PMODEL(ctx);
 }
@@ -353,7 +354,7 @@ void check_format(state::RunContext& ctx) {
 // The warning line for the tokens beyond kMaxCommandTokens; a token that is empty or holds a
 // blank is shown in quotes, so that each stays visible.
 void warn_ignored(core::Console& console, std::span<const std::string> ignored) {
-  console.new_line("Too many command line parameters - ignored:");
+  console.warning("Too many command line parameters - ignored:");
   for (const auto& token : ignored) {
     const bool quoted = token.empty() || token.find(' ') != std::string::npos;
     console.append(quoted ? " \"" : " ");

@@ -62,6 +62,7 @@ bool open_configuration_file(state::RunContext& ctx, platform::InputFile& file, 
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) return true;
   if (file.refused_kind()) {
+    ctx.console.begin_errors();
     ctx.console.new_line("Open error configuration file");
     core::fail(ctx.console, kNotRegular, "TAVO");
   }
@@ -83,9 +84,10 @@ std::string configuration_text(platform::InputFile& file) {
 
 void open_plot_file(state::RunContext& ctx) {
   if (!ctx.plotFile.open(ctx.options.inputFilePath)) {
+    ctx.console.begin_errors();
     ctx.console.new_line("Open error PCI plot file ");
     ctx.console.append_untrusted(ctx.options.inputFileName);
-    if (ctx.plotFile.refused_kind()) ctx.console.new_line(kNotRegular);
+    ctx.console.new_line(ctx.plotFile.refused_kind() ? kNotRegular : std::strerror(ctx.plotFile.open_error()));
     core::stop("TAVO");
   }
 }
@@ -94,6 +96,7 @@ void create_scratch_file(state::RunContext& ctx) {
   auto& c = ctx.console;
   // The system's reason follows on the next line when a create failed.
   const auto create_failed = [&c](int error) {
+    c.begin_errors();
     c.new_line("Open error temporary data file");
     c.new_line(std::strerror(error));
     core::stop("TAVO");
@@ -111,11 +114,13 @@ void create_scratch_file(state::RunContext& ctx) {
 }
 
 void open_configuration(state::RunContext& ctx) {
-  const auto no_configuration = [&ctx] {
+  platform::InputFile file;
+  const auto no_configuration = [&ctx, &file] {
+    ctx.console.begin_errors();
     ctx.console.new_line("Open error configuration file");
+    ctx.console.new_line(std::strerror(file.open_error()));
     core::fail(ctx.console, kLinkSwitchesHint, "TAVO");
   };
-  platform::InputFile file;
   if (!open_configuration_file(ctx, file, "TAVO.CFG") && !open_configuration_file(ctx, file, "tavo.cfg")) {
     const auto name = environment("TAVOCFG", kNoLimit);
     if (!name) no_configuration();
@@ -228,6 +233,7 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens toke
   const auto& d = ctx.drawnExtents;
   // Compared, not subtracted: a drawing can span more than the 32-bit range.
   if (d.xmax == d.xmin && d.ymax == d.ymin) {
+    c.begin_errors();
     c.new_line();
     core::fail(c, "Plot extent is 0 (zero)", "TAVO");
   }

@@ -110,9 +110,9 @@ void CCCCRF(vector_out::OutputContext& ctx, const PageWindow& page) {
   // The single-precision limits, multiplied without rounding the product back to single
   // precision: 400 dpi gives 17,519 columns, not 17,520.
   const double c = o.resolutionY;
-  if (width > c * static_cast<double>(35.2f)) ctx.console.new_line("Maximum plot width exceeded for 36\" plotters");
+  if (width > c * static_cast<double>(35.2f)) ctx.console.warning("Maximum plot width exceeded for 36\" plotters");
   if (width > c * static_cast<double>(43.8f)) {
-    ctx.console.new_line("Maximum plot width exceeded for 44\" plotters");
+    ctx.console.warning("Maximum plot width exceeded for 44\" plotters");
     width = static_cast<std::int32_t>(c * static_cast<double>(43.8f));
   }
   if (rows > o.resolutionX * kMaxLengthInches) core::fail(ctx.console, "Maximum plot length of 50 m exceeded", kRoutine);

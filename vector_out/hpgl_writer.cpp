@@ -72,7 +72,7 @@ class HpglWriter {
       paper = Paper{"", 0, 0, core::saturate_steps(23184 - std::int64_t{kFrameLength} * frames_), -15580, 23184, 15580};
       ctx_.console.new_line("36in. long axis," + std::string(I10STR(frames_)) + " frames");
     }
-    if (h > 32360) ctx_.console.new_line("Plot will be clipped in Y");
+    if (h > 32360) ctx_.console.warning("Plot will be clipped in Y");
     if (frames_ > kMaxFrames) core::fail(ctx_.console, "Plot longer than 100 frames", kRoutine);
     p1x_ = paper.p1x;
     p1y_ = paper.p1y;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,21 @@ Strings contents(const fs::path& dir) {
   return all;
 }
 
+// The console text of a /BATCH run in an order of its own and without the time it took: the
+// files of a batch finish in any order.
+Strings batch_lines(const std::string& text) {
+  Strings lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.rfind(" in ")));
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
 TEST(GnuOptionsE2eTest, EveryOptionDoesWhatItsSwitchDoes) {
   struct Case {
     Strings options;
     Strings switches;
+    bool batch = false;
   } cases[] = {
       {{"-f", "pdf", "-o", "a.pdf", "house.pci", "--auto"}, {"/FMT=pdf", "/FILE=a.pdf", "house.pci", "/AUTO"}},
       {{"house.pci", "--format=hpgl", "--output=x.hpgl"}, {"house.pci", "/FMT=hpgl", "/FILE=x.hpgl"}},
@@ -53,7 +65,7 @@ TEST(GnuOptionsE2eTest, EveryOptionDoesWhatItsSwitchDoes) {
       {{"house.pci", "--list"}, {"house.pci", "/LIST"}},
       {{"house.pci", "--list", "--cfg=1;2;3;T;T"}, {"house.pci", "/LIST", "/CFG=1;2;3;T;T"}},
       {{"--batch", "--jobs=2", "-f", "hpgl", "-o", "out", "house.pci", "second.pci"},
-       {"/BATCH", "/JOBS=2", "/FMT=hpgl", "/FILE=out", "house.pci", "second.pci"}},
+       {"/BATCH", "/JOBS=2", "/FMT=hpgl", "/FILE=out", "house.pci", "second.pci"}, true},
       {{"house.pci", "-f", "png", "--dpi=20"}, {"house.pci", "/FMT=png", "/DPI=20"}},
       {{"house.pci", "-f", "ps", "--paper=A3"}, {"house.pci", "/FMT=ps", "/PAPER=A3"}},
       {{"house.pci", "-f", "png", "--size=64"}, {"house.pci", "/FMT=png", "/SIZE=64"}},
@@ -71,7 +83,11 @@ TEST(GnuOptionsE2eTest, EveryOptionDoesWhatItsSwitchDoes) {
     const auto byOptions = support::run_tavo(a.dir.path(), c.options, env);
     const auto bySwitches = support::run_tavo(b.dir.path(), c.switches, env);
     EXPECT_EQ(byOptions.status, bySwitches.status);
-    EXPECT_EQ(byOptions.out, bySwitches.out);
+    if (c.batch) {
+      EXPECT_EQ(batch_lines(byOptions.out), batch_lines(bySwitches.out));
+    } else {
+      EXPECT_EQ(byOptions.out, bySwitches.out);
+    }
     EXPECT_EQ(contents(a.dir.path()), contents(b.dir.path()));
   }
 }

@@ -164,7 +164,8 @@ TEST(LinkSettingsE2eTest, AMissingPlotFileIsReportedAsWithoutAuto) {
   support::TempDir dir;
   const auto r = support::run_tavo(dir.path(), {"none.pci", "/AUTO", "/FMT=HPGL", "/FILE=out.hpgl"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.lines, (Strings{"TAVO 1.00b 10 Dec 1995", "", "Open error PCI plot file NONE.PCI", "STOP [TAVO]"}));
+  EXPECT_EQ(r.lines, (Strings{"TAVO 1.00b 10 Dec 1995", "", "Open error PCI plot file NONE.PCI",
+                              "No such file or directory", "STOP [TAVO]"}));
   // As in every run, the output was opened before the plot file; a run that stops leaves none.
   EXPECT_FALSE(fs::exists(dir / "out.hpgl"));
 }
