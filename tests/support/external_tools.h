@@ -34,6 +34,11 @@ inline constexpr std::array kExternalTools{
     // PNG pictures are decoded by the Python imaging library of Debian's own Python.
     ExternalTool{.program = "python3", .package = "python3-pil"},
     ExternalTool{.program = "parallel", .package = "parallel"},
+    ExternalTool{.program = "mandoc", .package = "mandoc"},
+    ExternalTool{.program = "fish", .package = "fish"},
+    ExternalTool{.program = "desktop-file-validate", .package = "desktop-file-utils"},
+    ExternalTool{.program = "update-mime-database", .package = "shared-mime-info"},
+    ExternalTool{.program = "xdg-mime", .package = "xdg-utils"},
 };
 
 enum class ToolVerdict { Run, Skip, Fail };
