@@ -10,6 +10,7 @@
 #include "page_out/cairo_drawing.h"
 #include "page_out/page_files.h"
 #include "page_out/page_writers.h"
+#include "page_out/png_size.h"
 
 namespace page_out {
 
@@ -24,7 +25,7 @@ class PngWriter final : public FilePageWriter {
   void page(const PageWindow& p) override {
     PageFile file(ctx_, "PNG output file: ", p.page, kRoutine);
     const DrawingPage geometry = drawing_page(ctx_, p);
-    const double dpiX = ctx_.options.resolutionX, dpiY = ctx_.options.resolutionY;
+    const auto [dpiX, dpiY] = png_resolution(ctx_.options, geometry.width, geometry.height);
     const auto columns = core::nearest_wide(geometry.width / 72.0 * dpiX);
     const auto rows = core::nearest_wide(geometry.height / 72.0 * dpiY);
     if (columns < 1 || rows < 1 || columns > kMaxPixels || rows > kMaxPixels) {

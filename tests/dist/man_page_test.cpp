@@ -1,5 +1,6 @@
 // The manual page: mandoc finds nothing to report, it names every switch and option of the
-// help text, and cmake --install puts it (and the completions) under the prefix.
+// help text, and cmake --install puts it (with the completions and the desktop files) under
+// the prefix.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,7 +45,7 @@ TEST(ManPage, NamesEverySwitchAndOptionOfTheHelpText) {
   }
 }
 
-TEST(Install, PutsTheManualAndTheCompletionsUnderThePrefix) {
+TEST(Install, PutsTheManualTheCompletionsAndTheDesktopFilesUnderThePrefix) {
   support::TempDir prefix;
   const auto install = support::shell(support::quoted(CMAKE_PROGRAM) + " --install " + support::quoted(TAVO_BUILD_DIR) +
                                       " --prefix " + support::quoted(prefix.path().string()));
@@ -56,6 +57,9 @@ TEST(Install, PutsTheManualAndTheCompletionsUnderThePrefix) {
       {"share/man/man1/tavo.1", "tavo.1"},
       {"share/bash-completion/completions/tavo", "completion/tavo.bash"},
       {"share/fish/vendor_completions.d/tavo.fish", "completion/tavo.fish"},
+      {"share/mime/packages/tavo.xml", "desktop/tavo.xml"},
+      {"share/thumbnailers/tavo.thumbnailer", "desktop/tavo.thumbnailer"},
+      {"share/applications/tavo.desktop", "desktop/tavo.desktop"},
   };
   EXPECT_TRUE(fs::exists(prefix / "bin/tavo"));
   for (const auto& f : files) {

@@ -39,6 +39,8 @@ inline constexpr std::array kExternalTools{
     ExternalTool{.program = "desktop-file-validate", .package = "desktop-file-utils"},
     ExternalTool{.program = "update-mime-database", .package = "shared-mime-info"},
     ExternalTool{.program = "xdg-mime", .package = "xdg-utils"},
+    // xdg-mime outside a desktop session asks the shared MIME database through this program.
+    ExternalTool{.program = "mimetype", .package = "libfile-mimeinfo-perl"},
 };
 
 enum class ToolVerdict { Run, Skip, Fail };
