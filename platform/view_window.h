@@ -27,6 +27,7 @@ struct ViewEvent {
   int key = 0;     // as the keyboard reports it: characters, kEscape, kF1, kExtendedBase + scan code
   bool shift = false;
   std::string name;  // file of a scripted capture
+  std::int64_t timeMs = -1;  // a scripted event's time; -1 for the window's, which happen now
 };
 
 // A picture in 0xRRGGBB pixels, top row first.

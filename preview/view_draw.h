@@ -99,10 +99,20 @@ struct StatusText {
   std::string message;   // the last thing done (saved files, errors)
   std::string zoom;
 };
-void draw_status(Canvas& canvas, const StatusText& text, bool dark);
+// The height of the status line at a text scale (kStatusRows at 1).
+int status_rows(int scale);
+// Where the status line puts its pieces on one line at any width: the position at the left,
+// the message after it, the zoom at the right end; each is cut ("...") to the room it has, so
+// that none ever runs into another.
+struct StatusPiece {
+  int column = 0;
+  std::string text;
+};
+std::array<StatusPiece, 3> status_pieces(int width, const StatusText& text, int scale);
+void draw_status(Canvas& canvas, const StatusText& text, bool dark, int scale = 1);
 // The cursor's plot point in millimetres and steps.
 std::string position_text(std::int32_t x, std::int32_t y, std::int32_t stepsPerInch);
 // The legend in the top right corner: colour, pen number and vectors of every pen with any.
-void draw_legend(Canvas& canvas, const ViewPage& page, const ViewLook& look);
+void draw_legend(Canvas& canvas, const ViewPage& page, const ViewLook& look, int scale = 1);
 
 }  // namespace preview

@@ -187,7 +187,7 @@ TEST(Viewer, DarkGroundDrawsPenOneWhite) {
   const auto p = v.png("dark.png");
   EXPECT_EQ(p.at(200, 100), 0x1E1E1Eu);
   EXPECT_GT(count_of(p, lightish), 1000);
-  EXPECT_GT(p.count(kRed), 50);
+  EXPECT_GT(count_of(p, reddish), 50);
 }
 
 TEST(Viewer, PagesGoForwardAndBackAndStopAtTheEnds) {
