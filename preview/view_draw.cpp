@@ -117,7 +117,10 @@ std::array<StatusPiece, 3> status_pieces(int width, const StatusText& text, int 
   const int gap = 3 * platform::kCharWidth * scale;
   StatusPiece zoom{.column = 0, .text = elided(text.zoom, width - 2 * margin, scale)};
   zoom.column = width - margin - text_width(zoom.text, scale);
-  const StatusPiece position{.column = margin, .text = elided(text.position, zoom.column - gap - margin, scale)};
+  // The message, the newest thing to read, goes first: the position gives way to it.
+  const int room = zoom.column - gap - margin;
+  const int messageWidth = text.message.empty() ? 0 : std::min(text_width(text.message, scale), room) + gap;
+  const StatusPiece position{.column = margin, .text = elided(text.position, room - messageWidth, scale)};
   StatusPiece message{.column = margin + (position.text.empty() ? 0 : text_width(position.text, scale) + gap),
                       .text = {}};
   message.text = elided(text.message, zoom.column - gap - message.column, scale);

@@ -102,8 +102,8 @@ struct StatusText {
 // The height of the status line at a text scale (kStatusRows at 1).
 int status_rows(int scale);
 // Where the status line puts its pieces on one line at any width: the position at the left,
-// the message after it, the zoom at the right end; each is cut ("...") to the room it has, so
-// that none ever runs into another.
+// the message after it, the zoom at the right end; each is cut ("...") to the room it has, the
+// position before the message, so that none ever runs into another.
 struct StatusPiece {
   int column = 0;
   std::string text;

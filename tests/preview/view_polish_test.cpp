@@ -57,10 +57,14 @@ TEST(StatusLine, PiecesNeverOverlapAndStayInTheWindow) {
       }
     }
   }
-  // At 640 pixels the position and the zoom are whole; the message gives way with "...".
+  // At 640 pixels the zoom and the message are whole; the position gives way with "...".
   const auto at640 = preview::status_pieces(640, full, 1);
-  EXPECT_EQ(at640[0].text, full.position);
-  EXPECT_TRUE(at640[1].text.empty() || at640[1].text.ends_with("...")) << at640[1].text;
+  EXPECT_EQ(at640[1].text, full.message);
+  EXPECT_EQ(at640[2].text, full.zoom);
+  EXPECT_TRUE(at640[0].text.ends_with("...")) << at640[0].text;
+  // Without a message the position is whole.
+  EXPECT_EQ(preview::status_pieces(640, {.position = full.position, .message = "", .zoom = full.zoom}, 1)[0].text,
+            full.position);
 }
 
 TEST(StatusLine, ElidedTextEndsInDots) {
