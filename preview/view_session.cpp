@@ -60,7 +60,9 @@ PlotBox ViewSession::page_box() const {
           static_cast<double>(w.ymax)};
 }
 
-int ViewSession::text_scale() const { return preview::text_scale(screen_.width(), screen_.height()); }
+int ViewSession::text_scale() const {
+  return preview::text_scale(screen_.width(), screen_.height(), screen_.dots_per_inch());
+}
 
 ViewArea ViewSession::area() const {
   return {screen_.width(), screen_.height(), kMargin, status_rows(text_scale())};

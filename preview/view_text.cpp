@@ -28,7 +28,9 @@ constexpr std::string_view kKeys[] = {
 
 }  // namespace
 
-int text_scale(int width, int height) { return std::clamp(std::min(width / 2000, height / 1500) + 1, 1, 4); }
+int text_scale(int width, int height, int dotsPerInch) {
+  return std::clamp(std::max(std::min(width / 2000, height / 1500) + 1, dotsPerInch / 96), 1, 4);
+}
 
 int text_width(std::string_view text, int scale) {
   return static_cast<int>(text.size()) * platform::kCharWidth * scale;

@@ -9,9 +9,10 @@
 
 namespace preview {
 
-// The factor of the 8 x 16 font for a window of that size: 1 up to about 2000 x 1500 pixels,
-// 2 from there, at most 4.
-int text_scale(int width, int height);
+// The factor of the 8 x 16 font for a window of that size on a display of that many pixels per
+// inch: 1 up to about 2000 x 1500 pixels at up to 191 dpi, 2 from there or from 192 dpi (one
+// more for every further 96 dpi), at most 4.
+int text_scale(int width, int height, int dotsPerInch = 96);
 // The width of the text in pixels at that scale.
 int text_width(std::string_view text, int scale);
 // The text, or its head with "..." when it is wider than `width` pixels ("" when not even that

@@ -74,11 +74,15 @@ TEST(StatusLine, ElidedTextEndsInDots) {
   EXPECT_EQ(preview::elided("Saved view-001.png", 20, 1), "");
 }
 
-TEST(ViewText, TheFontGrowsWithTheWindow) {
+TEST(ViewText, TheFontGrowsWithTheWindowAndTheDisplaysDensity) {
   const struct {
-    int width, height, scale;
-  } cases[] = {{640, 480, 1}, {1280, 960, 1}, {1920, 1080, 1}, {2560, 1600, 2}, {3840, 2160, 2}, {9000, 7000, 4}};
-  for (const auto& c : cases) EXPECT_EQ(preview::text_scale(c.width, c.height), c.scale) << c.width;
+    int width, height, dpi, scale;
+  } cases[] = {{640, 480, 96, 1},   {1280, 960, 96, 1},   {1920, 1080, 96, 1},  {2560, 1600, 96, 2},
+               {3840, 2160, 96, 2}, {9000, 7000, 96, 4},  {1280, 960, 144, 1}, {1280, 960, 192, 2},
+               {640, 480, 288, 3},  {1280, 960, 2400, 4}, {1280, 960, 24, 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(preview::text_scale(c.width, c.height, c.dpi), c.scale) << c.width << " x " << c.height << " at " << c.dpi;
+  }
 }
 
 // Relative luminance and contrast as the web's accessibility rules reckon them.
