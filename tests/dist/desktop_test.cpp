@@ -103,6 +103,22 @@ TEST(DesktopFiles, TheMimeDatabaseNamesPlotFiles) {
   }
 }
 
+// A desktop that knows the entry opens plot files with it.
+TEST(DesktopFiles, TheViewerIsTheApplicationForPlotFiles) {
+  REQUIRE_TOOL("update-desktop-database");
+  REQUIRE_TOOL("xdg-mime");
+  support::TempDir data;
+  fs::create_directories(data / "applications");
+  fs::create_directories(data / "home");
+  fs::copy_file(kDesktop / "tavo.desktop", data / "applications/tavo.desktop");
+  const auto update = support::shell("update-desktop-database " + quoted((data / "applications").string()));
+  ASSERT_EQ(update.status, 0) << update.out;
+  const std::string env = "XDG_DATA_HOME=" + quoted((data / "home").string()) + " XDG_CONFIG_HOME=" +
+                          quoted((data / "home").string()) + " XDG_DATA_DIRS=" + quoted(data.path().string()) + " ";
+  const auto app = support::shell(env + "xdg-mime query default " + kMimeType);
+  EXPECT_EQ(app.out, "tavo.desktop\n");
+}
+
 TEST(DesktopFiles, TheThumbnailerWritesAPictureThatFitsTheSize) {
   REQUIRE_TOOL("pngcheck");
   Folder f;

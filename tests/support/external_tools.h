@@ -37,6 +37,7 @@ inline constexpr std::array kExternalTools{
     ExternalTool{.program = "mandoc", .package = "mandoc"},
     ExternalTool{.program = "fish", .package = "fish"},
     ExternalTool{.program = "desktop-file-validate", .package = "desktop-file-utils"},
+    ExternalTool{.program = "update-desktop-database", .package = "desktop-file-utils"},
     ExternalTool{.program = "update-mime-database", .package = "shared-mime-info"},
     ExternalTool{.program = "xdg-mime", .package = "xdg-utils"},
     // xdg-mime outside a desktop session asks the shared MIME database through this program.
