@@ -185,19 +185,19 @@ void dispatch_output(state::RunContext& ctx) {
   write_output(ctx, format);
 }
 
-void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens tokens) {
+bool read_plot(state::RunContext& ctx, std::span<const std::string> args, Tokens tokens,
+               std::optional<platform::StandardInputCopy>& standardInput) {
   auto& c = ctx.console;
   c.append(kBanner);
   c.SCRL();
 
   const auto tavocl = environment("TAVOCL", 128);
-  if (!parse_options(ctx, args, tavocl.value_or(""), tokens)) return;
+  if (!parse_options(ctx, args, tavocl.value_or(""), tokens)) return false;
   ctx.options.rasterThreads = thread_count(environment("TAVO_THREADS", 8).value_or(""));
 
   // Standard input is read once, into a copy that every step of the run opens by its name.
-  std::optional<platform::StandardInputCopy> standardInput;
   if (ctx.options.inputFilePath == kStandardStream) {
-    standardInput.emplace();
+    if (!standardInput) standardInput.emplace();
     if (!standardInput->ok()) core::fail(c, "Open error PCI plot file -", "TAVO");
     ctx.options.inputFilePath = standardInput->path();
   }
@@ -223,8 +223,15 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens toke
   }
 
   print_run_report(ctx);
-  if (ctx.options.listOnly) return commit_output(ctx);
+  if (ctx.options.listOnly) {
+    commit_output(ctx);
+    return false;
+  }
+  return true;
+}
 
+void write_plot(state::RunContext& ctx) {
+  auto& c = ctx.console;
   const auto& d = ctx.drawnExtents;
   // Compared, not subtracted: a drawing can span more than the 32-bit range.
   if (d.xmax == d.xmin && d.ymax == d.ymin) {
@@ -235,6 +242,11 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens toke
   dispatch_output(ctx);
   ctx.vectors.close();
   commit_output(ctx);
+}
+
+void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens tokens) {
+  std::optional<platform::StandardInputCopy> standardInput;
+  if (read_plot(ctx, args, tokens, standardInput)) write_plot(ctx);
 }
 
 }  // namespace app

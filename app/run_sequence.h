@@ -1,12 +1,14 @@
 // The main program's run, from the banner to the last writer.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "app/options.h"
 #include "app/output_formats.h"
+#include "platform/standard_input.h"
 #include "vector_out/output_context.h"
 
 namespace state {
@@ -22,6 +24,14 @@ constexpr std::string_view kStandardStream = "-";
 // One conversion. Returns normally at the end of the run (also after the usage text and after
 // a listing); every fatal condition throws core::FatalStop after printing its message.
 void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens tokens = Tokens::CommandLine);
+
+// The two halves of TAVO. read_plot runs from the banner to the run report and returns false
+// when the run ends there (usage text, listing); the plot file "-" is read from
+// `standardInput`, copied from standard input unless the caller filled it. write_plot writes
+// the output from the vector file. Both stop as TAVO does.
+bool read_plot(state::RunContext& ctx, std::span<const std::string> args, Tokens tokens,
+               std::optional<platform::StandardInputCopy>& standardInput);
+void write_plot(state::RunContext& ctx);
 
 // The steps of the run, in their order.
 void open_output(state::RunContext& ctx);
