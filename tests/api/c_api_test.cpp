@@ -3,6 +3,7 @@
 // them, and the same bytes from many threads at once.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -275,6 +276,28 @@ TEST(CApi, ConcurrentConversionsGiveTheBytesOfOne) {
   for (std::size_t i = 0; i < got.size(); ++i) {
     EXPECT_EQ(got[i], single[i % formats.size()]) << formats[i % formats.size()];
   }
+}
+
+}  // namespace
+
+namespace {
+
+void host_handler(int) {}
+
+// A program that handles SIGINT itself (a Python interpreter) keeps its handler after a
+// conversion into a file, whose hidden name the program would remove on a signal.
+TEST(CApi, TheHostsSignalHandlerStays) {
+  struct sigaction act {};
+  act.sa_handler = host_handler;
+  struct sigaction saved {};
+  ASSERT_EQ(::sigaction(SIGINT, &act, &saved), 0);
+  support::TempDir dir;
+  const Plot plot(kSamples / "house.pci");
+  EXPECT_EQ(tavo_convert(plot.handle, "HPGL", (dir / "out.hpgl").c_str()), TAVO_OK);
+  struct sigaction now {};
+  ASSERT_EQ(::sigaction(SIGINT, nullptr, &now), 0);
+  EXPECT_EQ(now.sa_handler, &host_handler);
+  ::sigaction(SIGINT, &saved, nullptr);
 }
 
 }  // namespace
