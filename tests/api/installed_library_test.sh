@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix, builds the programs in outside/ against it as a user
-# would (a C program with pkg-config, shared and static; a C++ program with find_package), and
-# checks that they convert the house sample as the program does.
+# Installs the build into a fresh prefix (not the Python module, which goes to the
+# interpreter), builds the programs in outside/ against it as a user would (a C program with
+# pkg-config, shared and static; a C++ program with find_package), and checks that they convert
+# the house sample as the program does.
 # Usage: installed_library_test.sh <build folder> <source folder> [extra compiler flags]
 set -euo pipefail
 build=$1
@@ -12,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$prefix" > "$work/install.log" || fail "cmake --install: $(cat "$work/install.log")"
+cmake --install "$build" --prefix "$prefix" --component Unspecified > "$work/install.log" || fail "cmake --install: $(cat "$work/install.log")"
 lib=$(ls -d "$prefix"/lib*/ | head -1)
 [ -f "$prefix/include/tavo/tavo.h" ] || fail "no header installed"
 soname=$(readelf -d "$lib/libtavo.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
