@@ -34,6 +34,12 @@ inline constexpr std::array kExternalTools{
     // PNG pictures are decoded by the Python imaging library of Debian's own Python.
     ExternalTool{.program = "python3", .package = "python3-pil"},
     ExternalTool{.program = "parallel", .package = "parallel"},
+    // A Slurm cluster of one node, and an ssh server for a second "machine".
+    ExternalTool{.program = "slurmctld", .package = "slurm-wlm"},
+    ExternalTool{.program = "slurmd", .package = "slurm-wlm"},
+    ExternalTool{.program = "sbatch", .package = "slurm-wlm"},
+    ExternalTool{.program = "munged", .package = "munge"},
+    ExternalTool{.program = "sshd", .package = "openssh-server"},
 };
 
 enum class ToolVerdict { Run, Skip, Fail };
