@@ -1,5 +1,6 @@
 // The recipes of docs/batch.md, run as the page shows them: GNU parallel on this machine and
-// over ssh logins (":" is this machine), and a Slurm job array (its tasks run one after the
+// over ssh logins (":" is this machine, or two logins of an ssh server without a shared
+// folder), and a Slurm job array (its tasks run one after the
 // other with the variables Slurm sets, and on a real Slurm). Each must write the same files as
 // /BATCH.
 #include <sys/wait.h>
@@ -144,6 +145,24 @@ TEST_F(ScaleOutTest, ParallelOverSshLogins) {
   support::write_file(dir / "nodes.txt", std::string("4/:\n"));
   EXPECT_EQ(run_recipe(dir.path(), "parallel-ssh", "bash recipe.sh"), 0) << support::read_file(dir / "shell.out");
   expect_same(dir.path());
+}
+
+// Two "machines" without a shared folder: logins node1 and node2 of an ssh server that
+// tests/e2e/ssh_server.sh starts on the loopback with a key of its own.
+TEST_F(ScaleOutTest, ParallelOverSshWithoutSharedFolder) {
+  for (const char* tool : {"sshd", "rsync"}) REQUIRE_TOOL(tool);
+  support::TempDir dir;
+  support::write_file(dir / "nodes.txt", std::string("4/node1\n4/node2\n"));
+  const auto script = fs::path(TAVO_SOURCE_DIR) / "tests/e2e/ssh_server.sh";
+  const auto bin = fs::path(TAVO_BINARY).parent_path().string();
+  const auto server = (dir / "ssh").string();
+  EXPECT_EQ(run_recipe(dir.path(), "parallel-transfer",
+                       "bash \"" + script.string() + "\" \"" + server + "\" \"" + bin + "\" \"bash recipe.sh\""),
+            0)
+      << support::read_file(dir / "shell.out");
+  expect_same(dir.path());
+  // The jobs ran in sessions of the server.
+  EXPECT_NE(support::read_file(dir / "ssh/sshd.log").find("Accepted publickey"), std::string::npos);
 }
 
 TEST_F(ScaleOutTest, SlurmJobArray) {

@@ -40,6 +40,7 @@ inline constexpr std::array kExternalTools{
     ExternalTool{.program = "sbatch", .package = "slurm-wlm"},
     ExternalTool{.program = "munged", .package = "munge"},
     ExternalTool{.program = "sshd", .package = "openssh-server"},
+    ExternalTool{.program = "rsync", .package = "rsync"},
 };
 
 enum class ToolVerdict { Run, Skip, Fail };
