@@ -62,7 +62,7 @@ ReturnToService=2
 MpiDefault=none
 JobAcctGatherType=jobacct_gather/none
 AccountingStorageType=accounting_storage/none
-NodeName=$node NodeAddr=127.0.0.1 NodeHostname=$(hostname) CPUs=$(nproc) State=UNKNOWN
+NodeName=$node NodeAddr=127.0.0.1 NodeHostname=$(hostname) CPUs=$(getconf _NPROCESSORS_ONLN) State=UNKNOWN
 PartitionName=tavo Nodes=$node Default=YES MaxTime=INFINITE State=UP
 CONF
 export SLURM_CONF=$dir/slurm.conf
