@@ -24,6 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The exit status of tests/e2e/slurm_cluster.sh and ssh_server.sh when a daemon did not start.
+constexpr int kDaemonDidNotStart = 77;
+
 // The blocks of the page with a line "# recipe: <name>" among their first comment lines (a
 // script begins with its "#!" line).
 std::map<std::string, std::string> recipes() {
@@ -156,10 +159,10 @@ TEST_F(ScaleOutTest, ParallelOverSshWithoutSharedFolder) {
   const auto script = fs::path(TAVO_SOURCE_DIR) / "tests/e2e/ssh_server.sh";
   const auto bin = fs::path(TAVO_BINARY).parent_path().string();
   const auto server = (dir / "ssh").string();
-  EXPECT_EQ(run_recipe(dir.path(), "parallel-transfer",
-                       "bash \"" + script.string() + "\" \"" + server + "\" \"" + bin + "\" \"bash recipe.sh\""),
-            0)
-      << support::read_file(dir / "shell.out");
+  const int status = run_recipe(dir.path(), "parallel-transfer",
+                                "bash \"" + script.string() + "\" \"" + server + "\" \"" + bin + "\" \"bash recipe.sh\"");
+  if (status == kDaemonDidNotStart) TAVO_SKIP_OR_FAIL(support::unavailable(support::read_file(dir / "shell.out")));
+  EXPECT_EQ(status, 0) << support::read_file(dir / "shell.out");
   expect_same(dir.path());
   // The jobs ran in sessions of the server.
   EXPECT_NE(support::read_file(dir / "ssh/sshd.log").find("Accepted publickey"), std::string::npos);
@@ -183,10 +186,10 @@ TEST_F(ScaleOutTest, SlurmJobArrayOnSlurm) {
   support::TempDir dir;
   const auto script = fs::path(TAVO_SOURCE_DIR) / "tests/e2e/slurm_cluster.sh";
   const auto cluster = (dir / "cluster").string();
-  EXPECT_EQ(run_recipe(dir.path(), "slurm", "bash \"" + script.string() + "\" \"" + cluster +
-                                                "\" \"timeout 240 sbatch --wait recipe.sh\""),
-            0)
-      << support::read_file(dir / "shell.out");
+  const int status = run_recipe(dir.path(), "slurm", "bash \"" + script.string() + "\" \"" + cluster +
+                                                         "\" \"timeout 240 sbatch --wait recipe.sh\"");
+  if (status == kDaemonDidNotStart) TAVO_SKIP_OR_FAIL(support::unavailable(support::read_file(dir / "shell.out")));
+  EXPECT_EQ(status, 0) << support::read_file(dir / "shell.out");
   EXPECT_TRUE(support::read_file(dir / "recipe.sh").starts_with("#!"));
   expect_same(dir.path());
   expect_manifests(dir.path());

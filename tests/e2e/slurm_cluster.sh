@@ -2,7 +2,8 @@
 # A Slurm cluster of one node for the length of one command: munged, slurmctld and slurmd with
 # their configuration, keys, state and logs in <folder>, the node at 127.0.0.1 with this
 # machine's CPUs, no accounting database. Runs <command> in the current folder with SLURM_CONF
-# set once the node is idle, then stops every daemon it started by its process id.
+# set once the node is idle, then stops every daemon it started by its process id. Exit status
+# 77 when a daemon did not start (its message names the package), else the command's.
 # Usage: slurm_cluster.sh <folder> <command>
 set -uo pipefail
 dir=$1
@@ -68,7 +69,7 @@ CONF
 export SLURM_CONF=$dir/slurm.conf
 
 for _ in $(seq 50); do [ -S "$socket" ] && break; sleep 0.1; done
-[ -S "$socket" ] || { echo "munged did not start" >&2; logs; exit 1; }
+[ -S "$socket" ] || { logs; echo "munged did not start (Debian: munge)" >&2; exit 77; }
 /usr/sbin/slurmctld -D -i -f "$SLURM_CONF" > "$dir/slurmctld.out" 2>&1 &
 pids+=($!)
 /usr/sbin/slurmd -D -N "$node" -f "$SLURM_CONF" > "$dir/slurmd.out" 2>&1 &
@@ -80,7 +81,11 @@ for _ in $(seq 600); do
   [ "$state" = idle ] && break
   sleep 0.1
 done
-[ "$state" = idle ] || { echo "the node did not become idle (state '$state')" >&2; logs; exit 1; }
+[ "$state" = idle ] || {
+  logs
+  echo "slurmctld and slurmd did not bring the node up, state '$state' (Debian: slurm-wlm)" >&2
+  exit 77
+}
 
 bash -c "$command"
 status=$?

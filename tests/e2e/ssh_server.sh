@@ -2,7 +2,8 @@
 # An ssh server on a free loopback port for the length of one command, with a host key and a
 # login key made for it in <folder>: the command runs with PARALLEL_SSH set to an ssh that
 # reaches it as the logins "node1" and "node2" (two "machines" for GNU parallel) and with the
-# server's sessions finding `tavo` on <path>. The server is stopped by its process id.
+# server's sessions finding `tavo` on <path>. The server is stopped by its process id. Exit
+# status 77 when the server did not start (its message names the package), else the command's.
 # Usage: ssh_server.sh <folder> <path> <command>
 set -uo pipefail
 dir=$1
@@ -57,5 +58,9 @@ CONF
 pid=$!
 export PARALLEL_SSH="ssh -F $dir/ssh_config"
 for _ in $(seq 100); do $PARALLEL_SSH node1 true 2> /dev/null && break; sleep 0.1; done
-$PARALLEL_SSH node1 true || { echo "the ssh server did not take the login" >&2; cat "$dir/sshd.log" >&2; exit 1; }
+$PARALLEL_SSH node1 true || {
+  cat "$dir/sshd.log" >&2
+  echo "sshd did not take the login (Debian: openssh-server)" >&2
+  exit 77
+}
 bash -c "$command"
