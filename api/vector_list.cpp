@@ -23,7 +23,7 @@ std::vector<tavo_vector> vector_list(state::RunContext& ctx) {
   std::vector<tavo_vector> vectors;
   std::int32_t plot = 1;
   std::int32_t pen = 0;
-  pipeline::VectorRecord r;
+  record::VectorRecord r;
   while (reader.next(r)) {
     namespace code = pipeline::code;
     if (r.code >= code::kPenBase && r.code <= code::kPenBase + 16) {
