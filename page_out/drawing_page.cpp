@@ -7,7 +7,7 @@
 #include "core/rounding.h"
 #include "core/run_options.h"
 #include "page_out/page_writers.h"
-#include "state/vector_record.h"
+#include "record/vector_record.h"
 #include "vector_out/record_reader.h"
 
 namespace page_out {
@@ -110,7 +110,7 @@ double pen_width(const core::RunOptions& options, std::int32_t outputPen) {
 
 void walk_page(vector_out::OutputContext& ctx, std::string_view routine, const PageWindow& page,
                const DrawingPage& g, PolylineSink& sink) {
-  namespace code = pipeline::code;
+  namespace code = record::code;
   // The origin of the plot, where the end of a plot returns to.
   const double ox = g.x(0), oy = g.y(0);
   double px = ox, py = oy;  // the current point of the path
@@ -124,28 +124,28 @@ void walk_page(vector_out::OutputContext& ctx, std::string_view routine, const P
   sink.pen(1);
 
   vector_out::RecordReader reader(ctx, routine, page.firstRecord, page.lastRecord);
-  pipeline::VectorRecord r;
+  record::VectorRecord r;
   while (reader.next(r)) {
-    if (r.code == code::kAddressBase + 1) continue;
-    if (r.code > code::kAddressBase + 1) {
+    if (r.code == record::code::kAddressBase + 1) continue;
+    if (r.code > record::code::kAddressBase + 1) {
       end();
       px = cx = ox, py = cy = oy;
       continue;
     }
-    if (r.code >= code::kPenBase && r.code <= code::kPenBase + 16) {
+    if (r.code >= record::code::kPenBase && r.code <= record::code::kPenBase + 16) {
       end();
-      sink.pen(core::output_pen(ctx.options, r.code - code::kPenBase));
+      sink.pen(core::output_pen(ctx.options, r.code - record::code::kPenBase));
       afterPen = true;
       continue;
     }
     const double x = g.x(r.x), y = g.y(r.y);
-    if (r.code == code::kDraw) {
+    if (r.code == record::code::kDraw) {
       if (afterPen) px = cx, py = cy;
       if (!open) sink.start(px, py);
       open = true;
       sink.to(x, y);
       px = x, py = y;
-    } else if (r.code == code::kMove) {
+    } else if (r.code == record::code::kMove) {
       end();
       px = x, py = y;
     }

@@ -1,9 +1,9 @@
 
-#include "state/vector_file.h"
+#include "record/vector_file.h"
 
 #include <span>
 
-namespace pipeline {
+namespace record {
 
 bool VectorFile::create(const std::string& name) {
   writeBuffer_.clear();
@@ -104,4 +104,4 @@ void VectorFile::close() {
   readFirst_ = readCount_ = 0;
 }
 
-}  // namespace pipeline
+}  // namespace record

@@ -1,8 +1,8 @@
-#include "pipeline/clip.h"
+#include "geometry/clip.h"
 
 #include "core/rounding.h"
 
-namespace pipeline {
+namespace geometry {
 
 namespace {
 
@@ -107,4 +107,4 @@ ClipResult CLIP(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t 
   return r;
 }
 
-}  // namespace pipeline
+}  // namespace geometry

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace pipeline {
+namespace geometry {
 
 struct ClipResult {
   bool visible = false;  // a part of the segment lies in the rectangle; the points are clipped
@@ -23,4 +23,4 @@ constexpr std::int32_t MODE(std::int32_t high, std::int32_t low, std::int32_t v)
   return v < low ? -1 : (v > high ? 1 : 0);
 }
 
-}  // namespace pipeline
+}  // namespace geometry

@@ -1,12 +1,12 @@
 
-#include "pipeline/iiclip.h"
+#include "geometry/iiclip.h"
 
 #include <cmath>
 #include <cstdint>
 
 #include "core/rounding.h"
 
-namespace pipeline {
+namespace geometry {
 namespace {
 
 int region(std::int64_t v, std::int64_t lo, std::int64_t hi) { return v < lo ? -1 : (v > hi ? 1 : 0); }
@@ -86,4 +86,4 @@ ClippedSegment IICLIP(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, s
   return out;
 }
 
-}  // namespace pipeline
+}  // namespace geometry

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "state/vector_record.h"
+#include "record/vector_record.h"
 
-namespace pipeline {
+namespace record {
 
 class VectorFile {
  public:
@@ -77,4 +77,4 @@ class VectorFile {
   Digest digestSeen_;
 };
 
-}  // namespace pipeline
+}  // namespace record

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace pipeline {
+namespace record {
 
 namespace code {
 constexpr std::int16_t kDraw = 2;
@@ -44,4 +44,4 @@ inline VectorRecord decode_record(const std::uint8_t* in) {
                       static_cast<std::int16_t>(static_cast<std::uint16_t>(get(8, 2)))};
 }
 
-}  // namespace pipeline
+}  // namespace record

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace pipeline {
+namespace geometry {
 
 struct ClippedSegment {
   std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -14,4 +14,4 @@ struct ClippedSegment {
 ClippedSegment IICLIP(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::int32_t ymax, std::int32_t x0,
                       std::int32_t y0, std::int32_t x1, std::int32_t y1);
 
-}  // namespace pipeline
+}  // namespace geometry
