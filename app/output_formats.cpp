@@ -142,6 +142,12 @@ constexpr std::array kFormats{
 
 std::span<const FormatInfo> output_formats() { return kFormats; }
 
+render::FormatRow format_row(const FormatInfo& f) {
+  return {.keyword = f.keyword, .format = f.format, .kind = f.kind, .label = f.label,
+          .defaultOutput = f.defaultOutput, .maxPen = f.maxPen, .raster = f.raster, .extension = f.extension,
+          .device = f.device, .replay = f.replay, .waitsForKey = f.waitsForKey, .drawing = f.drawing};
+}
+
 std::optional<FormatInfo> find_format(std::string_view keyword) {
   for (const auto& f : kFormats) {
     if (f.keyword == keyword) return f;

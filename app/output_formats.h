@@ -9,6 +9,7 @@
 
 #include "core/run_options.h"
 #include "page_out/page_writer.h"
+#include "render/format_row.h"
 #include "vector_out/output_context.h"
 
 namespace app {
@@ -33,6 +34,8 @@ struct FormatInfo {
   bool raster;                     // prints the dot width line when /WIDTH= was given
   std::string_view extension = {};  // ending of the output names /BATCH makes ("" for the screen)
   FormatWriter writer;
+  render::DeviceFactory device = nullptr;  // the format's device, when it has one
+  render::Replay replay = render::Replay::Pages;
   bool waitsForKey = true;         // a screen format asks for a key before the screen opens
   // A drawing of true size and pen widths (PDF, SVG, PNG): /WIDTH= gives widths in tenths of
   // a millimetre, /PAPER=FIT makes the page the drawing's size, the default output is the
@@ -41,6 +44,8 @@ struct FormatInfo {
 };
 
 std::span<const FormatInfo> output_formats();
+// The row a device reads of its format.
+render::FormatRow format_row(const FormatInfo& format);
 std::optional<FormatInfo> find_format(std::string_view keyword);
 const FormatInfo& format_info(core::OutputFormat format);
 

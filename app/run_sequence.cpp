@@ -20,6 +20,9 @@
 #include "page_out/render_pass.h"
 #include "platform/keyboard.h"
 #include "platform/standard_input.h"
+#include "render/output_context.h"
+#include "render/plot_device.h"
+#include "render/replay.h"
 #include "state/run_context.h"
 
 namespace app {
@@ -140,6 +143,21 @@ vector_out::OutputContext output_context(state::RunContext& ctx) {
 }
 
 void write_output(state::RunContext& ctx, const FormatInfo& format) {
+  if (format.device) {
+    const render::FormatRow row = format_row(format);
+    const render::OutputContext out{.options = ctx.options, .console = ctx.console, .output = ctx.output, .format = row};
+    const auto device = format.device({.out = out, .protocol = ctx.protocol, .controller = ctx.controller});
+    const render::PlotRecords records(ctx.vectors, ctx.console,
+                                      {.drawn = ctx.drawnExtents, .records = ctx.counters.records,
+                                       .plots = ctx.counters.plots},
+                                      ctx.options.mergePlots);
+    if (format.replay == render::Replay::File) {
+      render::replay_file(records, *device);
+    } else {
+      render::EXTRCT(records, *device);
+    }
+    return;
+  }
   auto out = output_context(ctx);
   if (format.writer.vectors) {
     format.writer.vectors(out);
