@@ -150,7 +150,7 @@ void write_output(state::RunContext& ctx, const FormatInfo& format) {
     const render::PlotRecords records(ctx.vectors, ctx.console,
                                       {.drawn = ctx.drawnExtents, .records = ctx.counters.records,
                                        .plots = ctx.counters.plots},
-                                      ctx.options.mergePlots);
+                                      ctx.options.mergePlots, ctx.labels);
     if (format.replay == render::Replay::File) {
       render::replay_file(records, *device);
     } else {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "record/extents.h"
+#include "record/label.h"
 #include "render/page_window.h"
 
 namespace render {
@@ -32,6 +33,8 @@ class Drawing {
   virtual void marker(Marker /*m*/) {}
   // A record of no kind the decoder writes: kept for the writers that always passed it on.
   virtual void stray(std::int32_t /*x*/, std::int32_t /*y*/) {}
+  // The text of a symbol string, just before the records that draw it.
+  virtual void label(const record::Label& /*label*/) {}
 };
 
 class PlotRecords;

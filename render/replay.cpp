@@ -81,12 +81,19 @@ class PageFinder final : public Drawing {
 }  // namespace
 
 void PlotRecords::replay(std::int32_t first, std::int32_t last, Drawing& drawing, std::string_view routine) const {
+  first = std::max(first, 1);
+  // The first label drawn within the records: one written after record first - 1 or later.
+  auto label = std::lower_bound(labels_.begin(), labels_.end(), first - 1,
+                                [](const record::Label& l, std::int32_t n) { return l.afterRecord < n; });
   record::VectorRecord r;
   // Counted wide so that a last record of 2^31 - 1 ends the loop.
-  for (std::int64_t n = std::max(first, 1); n <= last; ++n) {
+  for (std::int64_t n = first; n <= last; ++n) {
+    for (; label != labels_.end() && label->afterRecord < n; ++label) drawing.label(*label);
     if (!vectors_.read(static_cast<std::int32_t>(n), r)) core::fail(console_, "Read error temporary data file", routine);
     play(r, drawing);
   }
+  if (last >= document_.records)
+    for (; label != labels_.end(); ++label) drawing.label(*label);
 }
 
 void Page::replay(Drawing& drawing, std::string_view routine) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "render/plot_device.h"
@@ -20,12 +21,14 @@ namespace render {
 // The vector file after the input pass, and what the page-finding pass needs of the run.
 class PlotRecords {
  public:
-  PlotRecords(record::VectorFile& vectors, core::Console& console, const Document& document, bool mergePlots)
-      : vectors_(vectors), console_(console), document_(document), merge_(mergePlots) {}
+  PlotRecords(record::VectorFile& vectors, core::Console& console, const Document& document, bool mergePlots,
+              std::span<const record::Label> labels = {})
+      : vectors_(vectors), console_(console), document_(document), merge_(mergePlots), labels_(labels) {}
 
   const Document& document() const { return document_; }
   bool merge_plots() const { return merge_; }
-  // Records first to last (1-based, inclusive) into `drawing`.
+  // Records first to last (1-based, inclusive) into `drawing`, each label before the first
+  // record after it (a label after the last record of the file comes at its end).
   void replay(std::int32_t first, std::int32_t last, Drawing& drawing, std::string_view routine) const;
 
  private:
@@ -33,6 +36,7 @@ class PlotRecords {
   core::Console& console_;
   Document document_;
   bool merge_;
+  std::span<const record::Label> labels_;
 };
 
 // Every record of the file into the device, then finish: the vector formats, which keep the

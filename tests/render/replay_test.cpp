@@ -13,6 +13,7 @@
 #include "render/replay.h"
 #include "tests/input/command_fixture.h"
 #include "tests/support/record_builders.h"
+#include "tests/support/symbol_builder.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ class RecordingDevice final : public render::PlotDevice {
                     (m.end_of_plot() ? " end of plot" : ""));
   }
   void stray(std::int32_t x, std::int32_t y) override { calls.push_back(point("stray", x, y)); }
+  void label(const record::Label& l) override { calls.push_back(point(("label '" + l.text + "'").c_str(), l.x, l.y)); }
   std::string_view routine() const override { return "TEST"; }
 
  private:
@@ -204,6 +206,68 @@ TEST(Replay, AnUnreadableRecordStopsInTheNameOfTheReader) {
     EXPECT_EQ(stop.routine(), "TEST");
     EXPECT_EQ(stop.message(), "Read error temporary data file");
   }
+}
+
+TEST(Replay, LabelsComeJustBeforeTheStrokesOfTheirString) {
+  // Two strings on two pages: each label precedes the first record of its strokes, and a
+  // page replay holds only its own.
+  Message first, second;
+  first.search_address(1).pen_select(1).delta(200, 100);
+  support::controller_scaling(first, 160, 0);
+  support::symbol_string(first, "AB 1");
+  first.pen_down().delta(50, 0).end_of_plot();
+  second.search_address(2).pen_select(2).delta(-100, 300);
+  support::controller_scaling(second, 0, 160);
+  support::symbol_string(second, "X-Y");
+  second.end_of_plot();
+  support::CommandRun run;
+  ASSERT_EQ(run.scan({first, second}), std::nullopt);
+  ASSERT_TRUE(run.ctx.vectors.flush());
+  ASSERT_EQ(run.ctx.labels.size(), 2u);
+  EXPECT_EQ(run.ctx.labels[0].text, "AB 1");
+  EXPECT_EQ(run.ctx.labels[1].text, "X-Y");
+  EXPECT_GT(run.ctx.labels[0].height, 0.0);
+  EXPECT_NEAR(run.ctx.labels[0].angle, 0.0, 1e-9);
+
+  const auto records = run.records();
+  const render::Document doc{.drawn = run.ctx.drawnExtents, .records = run.ctx.counters.records,
+                             .plots = run.ctx.counters.plots};
+  const render::PlotRecords plot(run.ctx.vectors, run.console, doc, false, run.ctx.labels);
+  RecordingDevice device;
+  render::EXTRCT(plot, device);
+  std::vector<std::string> labelsSeen;
+  std::size_t n = 0;
+  for (const auto& call : device.calls) {
+    if (call.starts_with("label")) {
+      labelsSeen.push_back(call);
+      // The call after a label is the record just after the label's afterRecord.
+      const auto& l = run.ctx.labels[n++];
+      ASSERT_LT(static_cast<std::size_t>(l.afterRecord), records.size());
+    }
+  }
+  EXPECT_EQ(labelsSeen, (std::vector<std::string>{"label 'AB 1' 200 100", "label 'X-Y' -100 300"}));
+  for (std::size_t i = 0; i + 1 < device.calls.size(); ++i) {
+    if (!device.calls[i].starts_with("label")) continue;
+    const auto& l = run.ctx.labels[device.calls[i].find("AB") != std::string::npos ? 0 : 1];
+    EXPECT_EQ(device.calls[i + 1], meaning(records[static_cast<std::size_t>(l.afterRecord)]));
+  }
+}
+
+TEST(Replay, ATurnedPlotTurnsItsLabels) {
+  Message m;
+  m.search_address(1).pen_select(1).delta(300, 0);
+  support::controller_scaling(m, 160, 0);
+  support::symbol_string(m, "N");
+  m.end_of_plot();
+  support::CommandRun run;
+  run.ctx.transform.extraRotation = 90;
+  ASSERT_EQ(run.scan({m}), std::nullopt);
+  ASSERT_EQ(run.ctx.labels.size(), 1u);
+  const auto& l = run.ctx.labels[0];
+  // A quarter turn clockwise takes (300, 0) to (0, -300) and the +X direction to -Y.
+  EXPECT_EQ(l.x, 0);
+  EXPECT_EQ(l.y, -300);
+  EXPECT_NEAR(l.angle, 1.5 * 3.14159265358979, 1e-3);
 }
 
 }  // namespace
