@@ -101,8 +101,12 @@ void Page::replay(Drawing& drawing, std::string_view routine) const {
 }
 
 void replay_file(const PlotRecords& records, PlotDevice& device) {
-  device.begin(records.document());
-  records.replay(1, records.document().records, device, device.routine());
+  const Document& doc = records.document();
+  device.begin(doc);
+  // The whole file as one page, so that a device that needs two passes can replay it again.
+  const auto& d = doc.drawn;
+  device.page(Page(records, PageWindow{.page = 1, .ymax = d.ymax, .xmax = d.xmax, .ymin = d.ymin, .xmin = d.xmin,
+                                       .lastRecord = doc.records, .firstRecord = 1}));
   device.finish();
 }
 

@@ -39,8 +39,8 @@ class PlotRecords {
   std::span<const record::Label> labels_;
 };
 
-// Every record of the file into the device, then finish: the vector formats, which keep the
-// plots apart with their own break commands.
+// Every record of the file into the device as one page (the window of the whole drawing),
+// then finish: the vector formats, which keep the plots apart with their own break commands.
 void replay_file(const PlotRecords& records, PlotDevice& device);
 
 // The page-finding pass: one page for the whole file when it holds one plot or the plots are

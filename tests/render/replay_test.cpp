@@ -115,7 +115,11 @@ TEST(Replay, TheWholeFileIsOneCallPerRecordInOrder) {
     decode(d, p);
     std::vector<std::string> want{"begin " + std::to_string(d.records.size()) + " records " +
                                   std::to_string(d.run.ctx.counters.plots) + " plots"};
+    const auto& e = d.run.ctx.drawnExtents;
+    want.push_back("page 1 records 1-" + std::to_string(d.records.size()) + " x " + std::to_string(e.xmin) + ".." +
+                   std::to_string(e.xmax) + " y " + std::to_string(e.ymin) + ".." + std::to_string(e.ymax));
     for (const auto& r : d.records) want.push_back(meaning(r));
+    want.push_back("end page 1");
     want.push_back("finish");
 
     RecordingDevice device;
@@ -185,10 +189,10 @@ TEST(Replay, RecordsOfNoKnownKindAndWideAddressesKeepTheirMeaning) {
   ASSERT_TRUE(run.ctx.vectors.flush());
   RecordingDevice device;
   render::replay_file(render::PlotRecords(run.ctx.vectors, run.console, {.drawn = {}, .records = n, .plots = 1}, false), device);
-  const std::vector<std::string> want{"begin 10 records 1 plots", "pen 16", "draw 5 6", "stray 7 8", "stray 9 10",
+  const std::vector<std::string> want{"begin 10 records 1 plots", "page 1 records 1-10 x 0..0 y 0..0", "pen 16", "draw 5 6", "stray 7 8", "stray 9 10",
                                       "stray 0 0", "marker 1", "marker 998 new plot",
                                       "marker 999 new plot end of plot", "marker 2000 new plot end of plot",
-                                      "stray 1 2", "finish"};
+                                      "stray 1 2", "end page 1", "finish"};
   EXPECT_EQ(device.calls, want);
 }
 
