@@ -6,6 +6,7 @@
 #include "page_out/page_writers.h"
 #include "preview/preview.h"
 #include "preview/viewer.h"
+#include "vector_out/dxf_writer.h"
 #include "vector_out/vector_writers.h"
 
 namespace app {
@@ -124,6 +125,10 @@ constexpr std::array kFormats{
                .label = "PNG output file: ", .defaultOutput = ".png", .maxPen = 8, .raster = false,
                .extension = ".png",
                .writer = {.pages = page_out::png_pages}, .drawing = true},
+    FormatInfo{.keyword = "DXF", .format = core::OutputFormat::DXF, .kind = core::FormatClass::Vector,
+               .label = "DXF output file: ", .defaultOutput = ".dxf", .maxPen = 8, .raster = false,
+               .extension = ".dxf", .writer = {}, .device = vector_out::dxf_device, .replay = render::Replay::File,
+               .namedAfterInput = true},
     FormatInfo{.keyword = "HPRTL", .format = core::OutputFormat::HPRTL, .kind = core::FormatClass::Unsupported,
                .label = "", .defaultOutput = "", .maxPen = 8, .raster = false,
                .extension = "",

@@ -41,6 +41,9 @@ struct FormatInfo {
   // a millimetre, /PAPER=FIT makes the page the drawing's size, the default output is the
   // input name with the extension of defaultOutput.
   bool drawing = false;
+  // The default output is the input name with the extension of defaultOutput (also for every
+  // drawing).
+  bool namedAfterInput = false;
 };
 
 std::span<const FormatInfo> output_formats();

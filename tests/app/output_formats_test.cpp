@@ -20,17 +20,20 @@ TEST(FormatTable, EveryRowReachesAWriterOfItsClass) {
     SCOPED_TRACE(std::string(f.keyword));
     EXPECT_TRUE(keywords.insert(f.keyword).second) << "keyword twice";
     EXPECT_EQ(&format_info(f.format), &f) << "format value twice";
+    // A row has a device or, until it is converted, one writer of its class.
+    const bool device = f.device != nullptr;
     switch (f.kind) {
       case core::FormatClass::Vector:
-        EXPECT_NE(f.writer.vectors, nullptr);
+        EXPECT_TRUE(device ? f.replay == render::Replay::File : f.writer.vectors != nullptr);
         EXPECT_EQ(f.writer.pages, nullptr);
         break;
       case core::FormatClass::Page:
       case core::FormatClass::Screen:
         EXPECT_EQ(f.writer.vectors, nullptr);
-        EXPECT_NE(f.writer.pages, nullptr);
+        EXPECT_TRUE(device ? f.replay == render::Replay::Pages : f.writer.pages != nullptr);
         break;
       case core::FormatClass::Unsupported:
+        EXPECT_FALSE(device);
         EXPECT_EQ(f.writer.vectors, nullptr);
         EXPECT_EQ(f.writer.pages, nullptr);
         break;
