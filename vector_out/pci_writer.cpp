@@ -154,10 +154,10 @@ class PciDevice final : public render::PlotDevice {
             std::optional<record::Extents> window)
       : out_(out), link_(link), fromScreen_(fromScreen), view_(window),
         sink_(out.output, out.console, "WRTBUF"), plan_(plan_pci_stream(link.protocol, link.controller)),
-        packer_(out.console, link, sink_, plan_, fromScreen) {}
-
-  // A screen save gives up at the first failed write instead of stopping the run.
-  ByteSink& sink() { return sink_; }
+        packer_(out.console, link, sink_, plan_, fromScreen) {
+    // A screen save gives up at the first failed write instead of stopping the run.
+    if (fromScreen) sink_.on_write_error([] { throw ScreenSaveAbandoned{}; });
+  }
 
   void begin(const render::Document& document) override {
     // A screen save shows its own messages on the graphics screen.
@@ -301,7 +301,6 @@ std::unique_ptr<render::PlotDevice> pci_device(const render::DeviceRequest& requ
 bool CCCC(const render::OutputContext& out, const PciLink& link, bool fromScreen, const record::Extents& window,
           const render::Document& document, const render::Page& page, const ScreenWriteError& onScreenWriteError) {
   PciDevice device(out, link, fromScreen, window);
-  if (fromScreen) device.sink().on_write_error([] { throw ScreenSaveAbandoned{}; });
   try {
     device.begin(document);
     page.replay(device, device.routine());
