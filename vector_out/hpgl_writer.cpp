@@ -91,12 +91,18 @@ class HpglDevice final : public render::PlotDevice {
   }
 
   void pen(std::int32_t plotPen) override {
-    if (sorter_) return sorter_->add_control({.kind = FrameControl::Kind::Pen, .value = plotPen});
-    select_pen(plotPen);
+    if (sorter_) {
+      sorter_->add_control({.kind = FrameControl::Kind::Pen, .value = plotPen});
+    } else {
+      select_pen(plotPen);
+    }
   }
   void marker(render::Marker m) override {
-    if (sorter_) return sorter_->add_control({.kind = FrameControl::Kind::Marker, .value = m.address});
-    plot_break(m);
+    if (sorter_) {
+      sorter_->add_control({.kind = FrameControl::Kind::Marker, .value = m.address});
+    } else {
+      plot_break(m);
+    }
   }
   void draw(std::int32_t x, std::int32_t y) override { stroke(x, y, Stroke::Draw); }
   void move(std::int32_t x, std::int32_t y) override { stroke(x, y, Stroke::Move); }
