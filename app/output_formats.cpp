@@ -6,8 +6,8 @@
 #include "page_out/page_writers.h"
 #include "preview/preview.h"
 #include "preview/viewer.h"
+#include "vector_out/devices.h"
 #include "vector_out/dxf_writer.h"
-#include "vector_out/vector_writers.h"
 
 namespace app {
 namespace {
@@ -32,23 +32,23 @@ constexpr std::array kFormats{
     FormatInfo{.keyword = "PCI", .format = core::OutputFormat::PCI, .kind = core::FormatClass::Vector,
                .label = "CalComp PCI output file: ", .defaultOutput = "COM1", .maxPen = 8, .raster = false,
                .extension = ".out.pci",
-               .writer = {.vectors = vector_out::write_pci}},
+               .device = vector_out::pci_device, .replay = render::Replay::File},
     FormatInfo{.keyword = "960", .format = core::OutputFormat::CC960, .kind = core::FormatClass::Vector,
                .label = "CalComp 960 output file: ", .defaultOutput = "COM1", .maxPen = 8, .raster = false,
                .extension = ".960",
-               .writer = {.vectors = vector_out::CC960}},
+               .device = vector_out::cc960_device, .replay = render::Replay::File},
     FormatInfo{.keyword = "MAP", .format = core::OutputFormat::MAP, .kind = core::FormatClass::Vector,
                .label = "MAP output file: ", .defaultOutput = "COM1", .maxPen = 4, .raster = false,
                .extension = ".map",
-               .writer = {.vectors = vector_out::CCMAP}},
+               .device = vector_out::map_device, .replay = render::Replay::File},
     FormatInfo{.keyword = "HPGL", .format = core::OutputFormat::HPGL, .kind = core::FormatClass::Vector,
                .label = "HP-GL output file: ", .defaultOutput = "COM1", .maxPen = 8, .raster = false,
                .extension = ".hpgl",
-               .writer = {.vectors = vector_out::CCHPGL}},
+               .device = vector_out::hpgl_device, .replay = render::Replay::File},
     FormatInfo{.keyword = "HPGL2", .format = core::OutputFormat::HPGL2, .kind = core::FormatClass::Vector,
                .label = "HP-GL/2 output file: ", .defaultOutput = "COM1", .maxPen = 8, .raster = false,
                .extension = ".hg2",
-               .writer = {.vectors = vector_out::CCHPG2}},
+               .device = vector_out::hpgl2_device, .replay = render::Replay::File},
     FormatInfo{.keyword = "PS", .format = core::OutputFormat::PS, .kind = core::FormatClass::Page,
                .label = "PostScript output file: ", .defaultOutput = "LPT1", .maxPen = 8, .raster = false,
                .extension = ".ps",

@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "preview/view_session.h"
 #include "state/transform_settings.h"
-#include "vector_out/vector_writers.h"
+#include "vector_out/devices.h"
 #include "record/extents.h"
 
 namespace preview {
@@ -64,7 +64,7 @@ void ViewSession::save_pci() {
                                  .ymin = core::nearest_steps(v.ymin), .ymax = core::nearest_steps(v.ymax)};
   const auto& p = page_.window;
   bool failed = false;
-  const bool written = vector_out::CCCC(ctx_, true, window, p.lastRecord, p.firstRecord, [&] { failed = true; });
+  const bool written = vector_out::CCCC(ctx_, true, window, p.firstRecord, p.lastRecord, [&] { failed = true; });
   // A file cut off by a write error would read as a complete but wrong view.
   if (!written) std::filesystem::remove(name, ignored);
   message_ = written && !failed ? "Saved PCI format file .\\" + name : "Write error output file";

@@ -16,7 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/pending_name.h"
 #include "state/transform_settings.h"
-#include "vector_out/vector_writers.h"
+#include "vector_out/devices.h"
 #include "record/extents.h"
 
 namespace preview {
@@ -104,7 +104,7 @@ void save_view(ScreenContext& ctx, const page_out::PageWindow& page) {
   }
   show_message(ctx, kProgressEntry, "Writing PCI format file .\\SCREEN." + digits);
   const record::Extents window{.xmin = s.view.xmin, .xmax = s.view.xmax, .ymin = s.view.ymin, .ymax = s.view.ymax};
-  const bool written = vector_out::CCCC(ctx, true, window, page.lastRecord, page.firstRecord, [&] {
+  const bool written = vector_out::CCCC(ctx, true, window, page.firstRecord, page.lastRecord, [&] {
     PIXRES(ctx);
     warning_tone(ctx);
     show_message(ctx, kWarningEntry, "Write error output file - press any key to continue...");

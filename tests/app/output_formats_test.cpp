@@ -12,8 +12,9 @@
 namespace app {
 namespace {
 
-// Every row is dispatched to exactly the kind of writer its class needs: a vector writer reads
-// the vector file once, page and screen formats go to the render pass with a page writer.
+// Every row is dispatched to exactly the kind of writer its class needs: a vector format is a
+// device the replay hands the whole file, page and screen formats go to the render pass with a
+// page writer.
 TEST(FormatTable, EveryRowReachesAWriterOfItsClass) {
   std::set<std::string_view> keywords;
   for (const auto& f : output_formats()) {
@@ -24,7 +25,9 @@ TEST(FormatTable, EveryRowReachesAWriterOfItsClass) {
     const bool device = f.device != nullptr;
     switch (f.kind) {
       case core::FormatClass::Vector:
-        EXPECT_TRUE(device ? f.replay == render::Replay::File : f.writer.vectors != nullptr);
+        EXPECT_NE(f.device, nullptr);
+        EXPECT_EQ(f.replay, render::Replay::File);
+        EXPECT_EQ(f.writer.vectors, nullptr);
         EXPECT_EQ(f.writer.pages, nullptr);
         break;
       case core::FormatClass::Page:

@@ -1,5 +1,5 @@
-// A run context for one vector writer: records in a fresh vector file, the output in a temp
-// file (or a device), the console in memory; the writer's bytes and stop line come back.
+// A run context for one vector writer or device: records in a fresh vector file, the output in
+// a temp file (or a device), the console in memory; the writer's bytes and stop line come back.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/output_formats.h"
 #include "app/run_sequence.h"
 #include "core/console.h"
 #include "core/fatal_stop.h"
@@ -52,6 +53,15 @@ class WriterRun {
 
   std::optional<std::string> run(void (*writer)(vector_out::OutputContext&)) {
     return run([writer](vector_out::OutputContext& c, std::int32_t) { writer(c); });
+  }
+
+  // Runs the device of the format as the program does, over the records written here; with
+  // `unreadable`, the run claims that many records more than the vector file holds.
+  std::optional<std::string> run_device(core::OutputFormat format, std::int32_t unreadable = 0) {
+    return run([&](vector_out::OutputContext&, std::int32_t n) {
+      ctx.counters.records = n + unreadable;
+      app::write_output(ctx, app::format_info(format));
+    });
   }
 
   std::string outputPath() const { return (dir / "out").string(); }
