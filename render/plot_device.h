@@ -49,6 +49,8 @@ class Page {
   // The page's records into `drawing`; a record that cannot be read stops the run in the
   // name of `routine`.
   void replay(Drawing& drawing, std::string_view routine) const;
+  // The records the page is cut from (for the PCI save of a view until it takes a page).
+  const PlotRecords& records() const { return records_; }
 
  private:
   const PlotRecords& records_;

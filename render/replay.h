@@ -27,6 +27,8 @@ class PlotRecords {
 
   const Document& document() const { return document_; }
   bool merge_plots() const { return merge_; }
+  // The vector file itself, for the PCI save of a view until it takes a page.
+  record::VectorFile& vectors() const { return vectors_; }
   // Records first to last (1-based, inclusive) into `drawing`, each label before the first
   // record after it (a label after the last record of the file comes at its end).
   void replay(std::int32_t first, std::int32_t last, Drawing& drawing, std::string_view routine) const;

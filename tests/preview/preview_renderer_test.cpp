@@ -75,8 +75,8 @@ TEST(DrawingPass, PensAboveEightTakeTheColourOfPenEight) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pen);
     PreviewRun run;
-    run.ctx.options.penMap[8] = 5;
-    run.ctx.options.penMap[0] = 0;
+    run.run.options.penMap[8] = 5;
+    run.run.options.penMap[0] = 0;
     run.records({move(1000, 2000), pen(c.pen), draw(5000, 2000)});
     ASSERT_EQ(run.open(at(100, "key esc")), std::nullopt);
     ASSERT_EQ(run.show(run.page(0, 0, 6390, 4790)), std::nullopt);
@@ -157,7 +157,7 @@ TEST(ScreenSetUp, NoDisplayStopsWithTheModeMessages) {
     SCOPED_TRACE(c.mode);
     PreviewRun run;
     for (const char* name : {"TAVO_SCREEN", "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) ::unsetenv(name);
-    run.ctx.options.outputFormat = c.format;
+    run.run.options.outputFormat = c.format;
     std::optional<std::string> stop;
     try {
       preview::enter_screen(run.ctx);

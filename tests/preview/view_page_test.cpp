@@ -63,9 +63,9 @@ TEST(ViewPage, ManyDistinctSegmentsSurviveTheTableGrowing) {
 
 TEST(ViewPage, RecordsAreReadWithThePenMapAndEachPlotStartsAtTheOrigin) {
   support::PreviewRun run;
-  run.ctx.options.penMap = {0, 2, 2, 3, 4, 5, 6, 7, 9};  // pen 1 draws as 2, pen 8 as 9 (shown as 8)
+  run.run.options.penMap = {0, 2, 2, 3, 4, 5, 6, 7, 9};  // pen 1 draws as 2, pen 8 as 9 (shown as 8)
   run.records({pen(1), move(10, 10), draw(20, 10), marker(2), draw(5, 5), pen(8), draw(6, 6)});
-  const ViewPage p = load_page(run.ctx, run.page(0, 0, 20, 10));
+  const ViewPage p = load_page(run.run.options, run.page_of(run.page(0, 0, 20, 10)));
   ASSERT_EQ(p.segments.size(), 3u);
   EXPECT_EQ(p.segments[0], (Segment{10, 10, 20, 10}));
   EXPECT_EQ(p.segments[1], (Segment{0, 0, 5, 5}));
