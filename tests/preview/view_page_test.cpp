@@ -1,5 +1,5 @@
 // The viewer's page and its drawing surface: segments kept once per pen, blocks of one pen
-// with their boxes, the records read as the other writers read them; anti-aliased lines of a
+// with their boxes, the page replayed as every device gets it; anti-aliased lines of a
 // width, cut to the picture.
 #include <gtest/gtest.h>
 
@@ -71,6 +71,18 @@ TEST(ViewPage, RecordsAreReadWithThePenMapAndEachPlotStartsAtTheOrigin) {
   EXPECT_EQ(p.segments[1], (Segment{0, 0, 5, 5}));
   EXPECT_EQ(p.vectors[2], 2);
   EXPECT_EQ(p.vectors[8], 1);
+}
+
+// Unlike the screen preview's, the viewer's point is moved by draws, moves and new plots only:
+// not by a record of no known kind, with or without a pen, nor by the first plot's marker.
+TEST(ViewPage, OnlyDrawsMovesAndNewPlotsMoveThePoint) {
+  support::PreviewRun run;
+  const support::Rec unknown{50, 50, 7};
+  run.records({move(1, 1), unknown, pen(1), draw(2, 2), unknown, marker(1), draw(3, 1)});
+  const ViewPage p = load_page(run.run.options, run.page_of(run.page(0, 0, 3, 2)));
+  ASSERT_EQ(p.segments.size(), 2u);
+  EXPECT_EQ(p.segments[0], (Segment{1, 1, 2, 2}));
+  EXPECT_EQ(p.segments[1], (Segment{2, 2, 3, 1}));
 }
 
 TEST(ViewCanvas, AHairlineCoversItsRowAndFadesOverTheNext) {
