@@ -48,10 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const render::FormatRow row = app::format_row(app::format_info(core::OutputFormat::VIEW));
   const render::OutputContext out{.options = run.options, .console = console, .output = run.output, .format = row};
   const preview::PreviewContext ctx({.out = out, .protocol = run.protocol, .controller = run.controller});
-  const render::PlotRecords records(run.vectors, console, {.drawn = run.drawnExtents, .records = n}, false);
+  const render::PlotRecords plot(run.vectors, console, {.drawn = run.drawnExtents, .records = n}, false);
   const std::vector<render::Page> pages{
-      {records, {.page = 1, .ymax = 3000, .xmax = 4000, .ymin = 0, .xmin = 0, .lastRecord = n, .firstRecord = 1}},
-      {records, {.page = 2, .ymax = 7, .xmax = 7, .ymin = 7, .xmin = 7, .lastRecord = 3, .firstRecord = 1}}};
+      {plot, {.page = 1, .ymax = 3000, .xmax = 4000, .ymin = 0, .xmin = 0, .lastRecord = n, .firstRecord = 1}},
+      {plot, {.page = 2, .ymax = 7, .xmax = 7, .ymin = 7, .xmin = 7, .lastRecord = 3, .firstRecord = 1}}};
   platform::ViewScreen screen(nullptr, 320, 240, events, true);
   preview::ViewSession session(ctx, screen, pages);
   session.run();
