@@ -38,6 +38,7 @@ class ViewerDevice final : public render::PlotDevice {
     waiting.text(16, 16, "Reading the plot...", 0x202020);
     screen_->present(waiting.picture());
   }
+  // A page is its window and the records it is replayed from, which last until finish.
   void page(const render::Page& p) override { pages_.push_back(p); }
   void finish() override {
     if (!screen_) return;
