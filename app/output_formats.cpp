@@ -4,8 +4,7 @@
 #include <array>
 
 #include "page_out/page_writers.h"
-#include "preview/preview.h"
-#include "preview/viewer.h"
+#include "preview/devices.h"
 #include "vector_out/devices.h"
 #include "vector_out/dxf_writer.h"
 
@@ -15,20 +14,17 @@ namespace {
 constexpr std::array kFormats{
     FormatInfo{.keyword = "SCRN", .format = core::OutputFormat::SCRN, .kind = core::FormatClass::Screen,
                .label = "Screen preview", .defaultOutput = "", .maxPen = 8, .raster = false,
-               .extension = "",
-               .writer = {.pages = preview::screen_pages}},
+               .extension = "", .device = preview::screen_device, .replay = render::Replay::Pages},
     FormatInfo{.keyword = "SCRNI", .format = core::OutputFormat::SCRNI, .kind = core::FormatClass::Screen,
                .label = "Screen preview", .defaultOutput = "", .maxPen = 8, .raster = false,
-               .extension = "",
-               .writer = {.pages = preview::screen_pages}},
+               .extension = "", .device = preview::screen_device, .replay = render::Replay::Pages},
     FormatInfo{.keyword = "SCRNM", .format = core::OutputFormat::SCRNM, .kind = core::FormatClass::Screen,
                .label = "Screen preview", .defaultOutput = "", .maxPen = 8, .raster = false,
-               .extension = "",
-               .writer = {.pages = preview::screen_pages}},
+               .extension = "", .device = preview::screen_device, .replay = render::Replay::Pages},
     FormatInfo{.keyword = "VIEW", .format = core::OutputFormat::VIEW, .kind = core::FormatClass::Screen,
                .label = "Viewer", .defaultOutput = "", .maxPen = 8, .raster = true,
-               .extension = "",
-               .writer = {.pages = preview::viewer_pages}, .waitsForKey = false},
+               .extension = "", .device = preview::viewer_device, .replay = render::Replay::Pages,
+               .waitsForKey = false},
     FormatInfo{.keyword = "PCI", .format = core::OutputFormat::PCI, .kind = core::FormatClass::Vector,
                .label = "CalComp PCI output file: ", .defaultOutput = "COM1", .maxPen = 8, .raster = false,
                .extension = ".out.pci",

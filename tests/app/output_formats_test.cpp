@@ -12,28 +12,37 @@
 namespace app {
 namespace {
 
-// Every row is dispatched to exactly the kind of writer its class needs: a vector format is a
-// device the replay hands the whole file, page and screen formats go to the render pass with a
-// page writer.
+// Every row is dispatched to exactly the kind of writer its class needs: a vector format's
+// device gets the whole file (or its old writer reads the vector file once), page and screen
+// formats go through the page-finding pass, to a device or a page writer.
 TEST(FormatTable, EveryRowReachesAWriterOfItsClass) {
   std::set<std::string_view> keywords;
   for (const auto& f : output_formats()) {
     SCOPED_TRACE(std::string(f.keyword));
     EXPECT_TRUE(keywords.insert(f.keyword).second) << "keyword twice";
     EXPECT_EQ(&format_info(f.format), &f) << "format value twice";
-    // A row has a device or, until it is converted, one writer of its class.
     const bool device = f.device != nullptr;
+    if (device) {
+      EXPECT_EQ(f.writer.vectors, nullptr) << "a device and a writer";
+      EXPECT_EQ(f.writer.pages, nullptr) << "a device and a writer";
+    }
     switch (f.kind) {
       case core::FormatClass::Vector:
-        EXPECT_NE(f.device, nullptr);
-        EXPECT_EQ(f.replay, render::Replay::File);
-        EXPECT_EQ(f.writer.vectors, nullptr);
-        EXPECT_EQ(f.writer.pages, nullptr);
+        if (device) {
+          EXPECT_EQ(f.replay, render::Replay::File);
+        } else {
+          EXPECT_NE(f.writer.vectors, nullptr);
+          EXPECT_EQ(f.writer.pages, nullptr);
+        }
         break;
       case core::FormatClass::Page:
       case core::FormatClass::Screen:
-        EXPECT_EQ(f.writer.vectors, nullptr);
-        EXPECT_TRUE(device ? f.replay == render::Replay::Pages : f.writer.pages != nullptr);
+        if (device) {
+          EXPECT_EQ(f.replay, render::Replay::Pages);
+        } else {
+          EXPECT_EQ(f.writer.vectors, nullptr);
+          EXPECT_NE(f.writer.pages, nullptr);
+        }
         break;
       case core::FormatClass::Unsupported:
         EXPECT_FALSE(device);
