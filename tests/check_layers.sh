@@ -23,6 +23,15 @@ done
 for dir in vector_out page_out preview; do
   if grep -Hn '#include "state/run_context.h"' "$dir"/*.h "$dir"/*.cpp 2>/dev/null; then bad=1; fi
 done
+# The page geometry and the page devices hear of the records through render/ only, and link
+# nothing of the reading side.
+for dir in layout page_out; do
+  if grep -HnE 'record::code|\bk(Draw|Move|PenBase|AddressBase|EndOfPlot)\b|vector_record\.h|RecordReader|record_reader\.h' \
+      "$dir"/*.h "$dir"/*.cpp 2>/dev/null; then
+    bad=1
+  fi
+  if grep -HnE 'tavo_(input|pipeline|symbols|decoder|state)\b' "$dir"/CMakeLists.txt; then bad=1; fi
+done
 python3 - "${layers[@]}" <<'PY' || bad=1
 import glob, re, sys
 bad = False
