@@ -33,7 +33,7 @@ struct FormatInfo {
   int maxPen;                      // largest pen the format keeps before mapping
   bool raster;                     // prints the dot width line when /WIDTH= was given
   std::string_view extension = {};  // ending of the output names /BATCH makes ("" for the screen)
-  FormatWriter writer = {};
+  FormatWriter writer = {};  // none once the format has a device
   render::DeviceFactory device = nullptr;  // the format's device, when it has one
   render::Replay replay = render::Replay::Pages;
   bool waitsForKey = true;         // a screen format asks for a key before the screen opens

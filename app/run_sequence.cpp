@@ -17,7 +17,7 @@
 #include "app/run_report.h"
 #include "core/fatal_stop.h"
 #include "decoder/input_pass.h"
-#include "page_out/render_pass.h"
+#include "page_out/page_writer.h"
 #include "platform/keyboard.h"
 #include "platform/standard_input.h"
 #include "render/output_context.h"
@@ -162,8 +162,14 @@ void write_output(state::RunContext& ctx, const FormatInfo& format) {
   if (format.writer.vectors) {
     format.writer.vectors(out);
   } else if (format.writer.pages) {
+    // The screen formats that are not devices yet: their page writers hear of the windows.
+    const render::PlotRecords records(ctx.vectors, ctx.console,
+                                      {.drawn = ctx.drawnExtents, .records = ctx.counters.records,
+                                       .plots = ctx.counters.plots},
+                                      ctx.options.mergePlots);
     const auto writer = format.writer.pages(out);
-    page_out::EXTRCT(out, *writer);
+    page_out::PageWriterDevice device(*writer);
+    render::EXTRCT(records, device);
   }
 }
 

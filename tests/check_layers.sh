@@ -5,7 +5,7 @@
 # its name (blocks that only forward-declare names of other folders aside).
 set -uo pipefail
 cd "$(dirname "$0")/.."
-layers=(platform core record geometry state render input pipeline symbols decoder vector_out page_out preview app)
+layers=(platform core record geometry state render layout input pipeline symbols decoder vector_out page_out preview app)
 rank() { local i; for i in "${!layers[@]}"; do [ "${layers[$i]}" = "$1" ] && echo "$i" && return; done; echo -1; }
 bad=0
 for dir in "${layers[@]}"; do
@@ -22,6 +22,15 @@ for dir in "${layers[@]}"; do
 done
 for dir in vector_out page_out preview; do
   if grep -Hn '#include "state/run_context.h"' "$dir"/*.h "$dir"/*.cpp 2>/dev/null; then bad=1; fi
+done
+# The page geometry and the page devices hear of the records through render/ only, and link
+# nothing of the reading side.
+for dir in layout page_out; do
+  if grep -HnE 'record::code|\bk(Draw|Move|PenBase|AddressBase|EndOfPlot)\b|vector_record\.h|RecordReader|record_reader\.h' \
+      "$dir"/*.h "$dir"/*.cpp 2>/dev/null; then
+    bad=1
+  fi
+  if grep -HnE 'tavo_(input|pipeline|symbols|decoder|state)\b' "$dir"/CMakeLists.txt; then bad=1; fi
 done
 python3 - "${layers[@]}" <<'PY' || bad=1
 import glob, re, sys

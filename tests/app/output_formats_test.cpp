@@ -12,42 +12,35 @@
 namespace app {
 namespace {
 
-// Every row is dispatched to exactly the kind of writer its class needs: a vector format's
-// device gets the whole file (or its old writer reads the vector file once), page and screen
-// formats go through the page-finding pass, to a device or a page writer.
+// Every row is dispatched to exactly one writer or device of the kind its class needs: a
+// vector format reads the vector file once (a vector writer, or a device the whole file is
+// replayed into), page and screen formats get the pages of the page-finding pass (a page
+// writer, or a device the pages are replayed into).
 TEST(FormatTable, EveryRowReachesAWriterOfItsClass) {
   std::set<std::string_view> keywords;
   for (const auto& f : output_formats()) {
     SCOPED_TRACE(std::string(f.keyword));
     EXPECT_TRUE(keywords.insert(f.keyword).second) << "keyword twice";
     EXPECT_EQ(&format_info(f.format), &f) << "format value twice";
-    const bool device = f.device != nullptr;
-    if (device) {
-      EXPECT_EQ(f.writer.vectors, nullptr) << "a device and a writer";
-      EXPECT_EQ(f.writer.pages, nullptr) << "a device and a writer";
-    }
+    const int writers = (f.writer.vectors != nullptr) + (f.writer.pages != nullptr) + (f.device != nullptr);
     switch (f.kind) {
       case core::FormatClass::Vector:
-        if (device) {
+        EXPECT_EQ(writers, 1);
+        EXPECT_EQ(f.writer.pages, nullptr);
+        if (f.device) {
           EXPECT_EQ(f.replay, render::Replay::File);
-        } else {
-          EXPECT_NE(f.writer.vectors, nullptr);
-          EXPECT_EQ(f.writer.pages, nullptr);
         }
         break;
       case core::FormatClass::Page:
       case core::FormatClass::Screen:
-        if (device) {
+        EXPECT_EQ(writers, 1);
+        EXPECT_EQ(f.writer.vectors, nullptr);
+        if (f.device) {
           EXPECT_EQ(f.replay, render::Replay::Pages);
-        } else {
-          EXPECT_EQ(f.writer.vectors, nullptr);
-          EXPECT_NE(f.writer.pages, nullptr);
         }
         break;
       case core::FormatClass::Unsupported:
-        EXPECT_FALSE(device);
-        EXPECT_EQ(f.writer.vectors, nullptr);
-        EXPECT_EQ(f.writer.pages, nullptr);
+        EXPECT_EQ(writers, 0);
         break;
     }
     const auto found = find_format(f.keyword);

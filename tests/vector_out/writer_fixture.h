@@ -13,7 +13,6 @@
 #include "app/run_sequence.h"
 #include "core/console.h"
 #include "core/fatal_stop.h"
-#include "page_out/render_pass.h"
 #include "state/run_context.h"
 #include "record/vector_record.h"
 #include "tests/support/record_builders.h"
@@ -83,12 +82,6 @@ class WriterRun {
   TempDir dir;
   std::int32_t count = 0;
 };
-
-// The render pass with the page writer of the run's format.
-inline void render_pass(vector_out::OutputContext& ctx) {
-  const auto writer = app::format_info(ctx.options.outputFormat).writer.pages(ctx);
-  page_out::EXTRCT(ctx, *writer);
-}
 
 inline std::string bytes(std::initializer_list<int> values) {
   std::string s;
