@@ -15,7 +15,7 @@
 #include "app/run_sequence.h"
 #include "core/console.h"
 #include "core/fatal_stop.h"
-#include "page_out/drawing_page.h"
+#include "page_out/page_files.h"
 #include "platform/standard_input.h"
 #include "platform/temp_folder.h"
 #include "state/run_context.h"
