@@ -4,7 +4,7 @@
 # Also: the output pass never sees the input pass's run context.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-layers=(platform core state input pipeline symbols decoder vector_out page_out preview app)
+layers=(platform core paint state input pipeline symbols decoder vector_out page_out preview app)
 rank() { local i; for i in "${!layers[@]}"; do [ "${layers[$i]}" = "$1" ] && echo "$i" && return; done; echo -1; }
 bad=0
 for dir in "${layers[@]}"; do

@@ -1,0 +1,171 @@
+#include "paint/png.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <string_view>
+
+namespace paint {
+namespace {
+
+constexpr std::size_t kIdatBytes = 1 << 16;
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+// One chunk: length, type, data and the CRC of type and data.
+void chunk(const ByteSink& out, std::string_view type, std::span<const std::uint8_t> data) {
+  std::vector<std::uint8_t> head;
+  put32(head, static_cast<std::uint32_t>(data.size()));
+  head.insert(head.end(), type.begin(), type.end());
+  uLong crc = crc32(0L, Z_NULL, 0);
+  crc = crc32(crc, head.data() + 4, 4);
+  crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
+  std::vector<std::uint8_t> tail;
+  put32(tail, static_cast<std::uint32_t>(crc));
+  out(head);
+  if (!data.empty()) out(data);
+  out(tail);
+}
+
+// The keyword as PNG allows it: Latin-1 without NUL, 1 to 79 characters.
+std::string keyword_of(const std::string& k) {
+  std::string s;
+  for (const char c : k)
+    if (c != '\0' && s.size() < 79) s += c;
+  return s.empty() ? "Comment" : s;
+}
+
+int paeth(int a, int b, int c) {
+  const int p = a + b - c;
+  const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  if (pa <= pb && pa <= pc) return a;
+  return pb <= pc ? b : c;
+}
+
+// The row's bytes filtered four ways (None, Sub, Up, Paeth); the one with the least sum of
+// bytes taken as signed goes into `out` behind its filter byte.
+void filter_row(std::span<const std::uint8_t> raw, std::span<const std::uint8_t> prior,
+                std::array<std::vector<std::uint8_t>, 4>& trial, std::vector<std::uint8_t>& out) {
+  constexpr std::array<std::uint8_t, 4> kType{0, 1, 2, 4};
+  const std::size_t n = raw.size();
+  std::array<long, 4> sum{};
+  for (std::size_t i = 0; i < n; ++i) {
+    const int x = raw[i];
+    const int a = i >= 3 ? raw[i - 3] : 0, b = prior[i], c = i >= 3 ? prior[i - 3] : 0;
+    const std::array<std::uint8_t, 4> v{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(x - a),
+                                        static_cast<std::uint8_t>(x - b),
+                                        static_cast<std::uint8_t>(x - paeth(a, b, c))};
+    for (std::size_t k = 0; k < 4; ++k) {
+      trial[k][i] = v[k];
+      sum[k] += std::abs(static_cast<std::int8_t>(v[k]));
+    }
+  }
+  const auto best = static_cast<std::size_t>(std::min_element(sum.begin(), sum.end()) - sum.begin());
+  out.clear();
+  out.push_back(kType[best]);
+  out.insert(out.end(), trial[best].begin(), trial[best].end());
+}
+
+class Deflater {
+ public:
+  Deflater(int level, const ByteSink& out) : out_(out), buffer_(kIdatBytes) {
+    if (deflateInit(&z_, std::clamp(level, 0, 9)) != Z_OK) throw std::bad_alloc();
+  }
+  ~Deflater() { deflateEnd(&z_); }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+
+  void add(std::span<const std::uint8_t> data, bool last) {
+    z_.next_in = const_cast<Bytef*>(data.data());
+    z_.avail_in = static_cast<uInt>(data.size());
+    for (;;) {
+      z_.next_out = buffer_.data() + used_;
+      z_.avail_out = static_cast<uInt>(buffer_.size() - used_);
+      const int status = deflate(&z_, last ? Z_FINISH : Z_NO_FLUSH);
+      used_ = buffer_.size() - z_.avail_out;
+      if (used_ == buffer_.size()) flush();
+      if (status == Z_STREAM_END) break;
+      if (!last && z_.avail_in == 0 && z_.avail_out > 0) break;
+    }
+    if (last) flush();
+  }
+
+ private:
+  void flush() {
+    if (used_ == 0) return;
+    chunk(out_, "IDAT", std::span(buffer_.data(), used_));
+    used_ = 0;
+  }
+
+  const ByteSink& out_;
+  z_stream z_{};
+  std::vector<std::uint8_t> buffer_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace
+
+void write_png(const PixelsView& picture, const PngOptions& options, const ByteSink& out) {
+  static constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  out(kSignature);
+  const int width = std::max(picture.width, 0), height = std::max(picture.height, 0);
+  std::vector<std::uint8_t> data;
+  put32(data, static_cast<std::uint32_t>(width));
+  put32(data, static_cast<std::uint32_t>(height));
+  data.insert(data.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, adaptive filters, no interlace
+  chunk(out, "IHDR", data);
+  if (options.dpiX > 0 && options.dpiY > 0 && std::isfinite(options.dpiX) && std::isfinite(options.dpiY)) {
+    const auto per_metre = [](double dpi) {
+      return static_cast<std::uint32_t>(std::min(std::lround(dpi / 0.0254), 0x7FFFFFFFL));
+    };
+    data.clear();
+    put32(data, per_metre(options.dpiX));
+    put32(data, per_metre(options.dpiY));
+    data.push_back(1);  // the unit is the metre
+    chunk(out, "pHYs", data);
+  }
+  for (const PngText& t : options.texts) {
+    data.assign(0, 0);
+    const std::string k = keyword_of(t.keyword);
+    data.insert(data.end(), k.begin(), k.end());
+    data.push_back(0);
+    for (const char c : t.text)
+      if (c != '\0') data.push_back(static_cast<std::uint8_t>(c));
+    chunk(out, "tEXt", data);
+  }
+  {
+    Deflater z(options.level, out);
+    const std::size_t bytes = static_cast<std::size_t>(width) * 3;
+    std::vector<std::uint8_t> raw(bytes), prior(bytes, 0), filtered;
+    std::array<std::vector<std::uint8_t>, 4> trial;
+    for (auto& t : trial) t.resize(bytes);
+    for (int r = 0; r < height; ++r) {
+      const Rgb* row = picture.row(r);
+      for (int c = 0; c < width; ++c) {
+        const Rgb p = row[c];
+        raw[static_cast<std::size_t>(c) * 3] = static_cast<std::uint8_t>(p >> 16);
+        raw[static_cast<std::size_t>(c) * 3 + 1] = static_cast<std::uint8_t>(p >> 8);
+        raw[static_cast<std::size_t>(c) * 3 + 2] = static_cast<std::uint8_t>(p);
+      }
+      filter_row(raw, prior, trial, filtered);
+      z.add(filtered, r + 1 == height);
+      raw.swap(prior);
+    }
+    if (height == 0) z.add({}, true);
+  }
+  chunk(out, "IEND", {});
+}
+
+std::vector<std::uint8_t> png_bytes(const PixelsView& picture, const PngOptions& options) {
+  std::vector<std::uint8_t> bytes;
+  write_png(picture, options, [&](std::span<const std::uint8_t> piece) { bytes.insert(bytes.end(), piece.begin(), piece.end()); });
+  return bytes;
+}
+
+}  // namespace paint
