@@ -25,7 +25,7 @@ void chunk(const ByteSink& out, std::string_view type, std::span<const std::uint
   head.insert(head.end(), type.begin(), type.end());
   uLong crc = crc32(0L, Z_NULL, 0);
   crc = crc32(crc, head.data() + 4, 4);
-  crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
+  if (!data.empty()) crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));  // a null buffer resets it
   std::vector<std::uint8_t> tail;
   put32(tail, static_cast<std::uint32_t>(crc));
   out(head);

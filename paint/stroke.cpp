@@ -2,31 +2,54 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace paint {
 namespace {
 
-// Cuts the segment to the rectangle (Liang-Barsky); false when nothing of it is inside.
+// Cuts the segment to the square from `lo` to `hi` (Liang-Barsky); false when nothing of it is
+// inside. A cut end lies on the side it was cut at exactly, so a horizontal or vertical line
+// stays exact however far its ends were; all that is kept lies within the square.
 bool cut(double& x0, double& y0, double& x1, double& y1, double lo, double hiX, double hiY) {
-  double t0 = 0, t1 = 1;
-  const double dx = x1 - x0, dy = y1 - y0;
+  // Halved, the difference of the largest doubles is still a double.
+  const bool huge = std::max({std::abs(x0), std::abs(y0), std::abs(x1), std::abs(y1)}) > 1e300;
+  const double k = huge ? 0.5 : 1.0;
+  const double ax = x0 * k, ay = y0 * k, bx = x1 * k, by = y1 * k;
+  const double dx = bx - ax, dy = by - ay;
+  const double side[4] = {lo * k, hiX * k, lo * k, hiY * k};
   const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x0 - lo, hiX - x0, y0 - lo, hiY - y0};
+  const double q[4] = {ax - side[0], side[1] - ax, ay - side[2], side[3] - ay};
+  double t0 = 0, t1 = 1;
+  int at0 = -1, at1 = -1;  // the side each end was cut at
   for (int i = 0; i < 4; ++i) {
     if (p[i] == 0) {
       if (q[i] < 0) return false;
       continue;
     }
     const double r = q[i] / p[i];
-    if (p[i] < 0) t0 = std::max(t0, r);
-    else t1 = std::min(t1, r);
+    if (p[i] < 0 && r > t0) {
+      t0 = r;
+      at0 = i;
+    } else if (p[i] > 0 && r < t1) {
+      t1 = r;
+      at1 = i;
+    }
     if (t0 > t1) return false;
   }
-  const double ax = x0 + t0 * dx, ay = y0 + t0 * dy;
-  x1 = x0 + t1 * dx;
-  y1 = y0 + t1 * dy;
-  x0 = ax;
-  y0 = ay;
+  const auto end = [&](double t, int at, double& x, double& y) {
+    if (at < 0) return;  // not cut: as it was
+    x = at == 0 || at == 1 ? side[at] : ax + t * dx;
+    y = at == 2 || at == 3 ? side[at] : ay + t * dy;
+    x = std::clamp(x, side[0], side[1]) / k;
+    y = std::clamp(y, side[2], side[3]) / k;
+  };
+  double cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
+  end(t0, at0, cx0, cy0);
+  end(t1, at1, cx1, cy1);
+  x0 = cx0;
+  y0 = cy0;
+  x1 = cx1;
+  y1 = cy1;
   return true;
 }
 
