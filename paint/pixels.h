@@ -2,6 +2,7 @@
 // views of pixels someone else owns (a window's picture); `Canvas` owns a page's pixels.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,16 +29,13 @@ struct Pixels {
   operator PixelsView() const { return {data, width, height, stride}; }
 };
 
-// `rgb` over the pixel with coverage `alpha` (0 to 256).
-inline void blend(Rgb& d, Rgb rgb, std::uint32_t alpha) {
-  if (alpha >= 256) {
-    d = rgb;
-    return;
-  }
+// `rgb` over the pixel `d` with coverage `alpha` (0 to 256): `d` itself at 0, `rgb` at 256.
+inline Rgb over(Rgb d, Rgb rgb, std::uint32_t alpha) {
   const std::uint32_t rb = ((rgb & 0xFF00FFu) * alpha + (d & 0xFF00FFu) * (256 - alpha)) >> 8;
   const std::uint32_t g = ((rgb & 0x00FF00u) * alpha + (d & 0x00FF00u) * (256 - alpha)) >> 8;
-  d = (rb & 0xFF00FFu) | (g & 0x00FF00u);
+  return (rb & 0xFF00FFu) | (g & 0x00FF00u);
 }
+inline void blend(Rgb& d, Rgb rgb, std::uint32_t alpha) { d = over(d, rgb, std::min(alpha, 256u)); }
 
 class Canvas {
  public:

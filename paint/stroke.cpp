@@ -4,6 +4,10 @@
 #include <cmath>
 #include <initializer_list>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace paint {
 namespace {
 
@@ -53,12 +57,74 @@ bool cut(double& x0, double& y0, double& x1, double& y1, double lo, double hiX, 
   return true;
 }
 
-// A row or column number from a float, held to [lo, hi] (NaN gives lo) before it is converted.
-inline int index_within(float v, int lo, int hi) {
+// The row or column of the pixel a float lies in when `up` is false, or of the first pixel from it
+// on when true (floor or ceiling), held to [lo, hi] (NaN gives lo) before it is converted.
+inline int index_within(float v, bool up, int lo, int hi) {
   if (!(v > static_cast<float>(lo))) return lo;
   if (v >= static_cast<float>(hi)) return hi;
-  return static_cast<int>(v);
+  const int i = static_cast<int>(v);  // toward zero; v > lo >= -1 here
+  const auto f = static_cast<float>(i);
+  return up ? i + (f < v) : i - (f > v);
 }
+
+// The coverage (0 to 256) of pixels of one row by a capsule, from the distance of the pixel
+// centre to the segment: full up to `r` - 1, nothing from `r` on; and the colour blended over
+// them by it. Four pixels at a time, with SSE2 where there is one; the same arithmetic either
+// way, so the same bytes.
+struct RowPainter {
+  float x0, dx, dy, ey, along0, inverse, r;
+  Rgb rgb;
+
+  // Pixels `column` to `column` + `n` - 1 (n from 1 to 4) of the row; `room` says whether the
+  // picture has four pixels from `column` on (the others are blended with nothing).
+  void four(Rgb* line, int column, int n, bool room) const {
+#if defined(__SSE2__)
+    const __m128i lane = _mm_setr_epi32(0, 1, 2, 3);
+    const __m128 ex = _mm_sub_ps(
+        _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(column), lane)), _mm_set1_ps(0.5f)), _mm_set1_ps(x0));
+    const __m128 vdx = _mm_set1_ps(dx), vdy = _mm_set1_ps(dy);
+    __m128 t = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(ex, vdx), _mm_set1_ps(along0)), _mm_set1_ps(inverse));
+    t = _mm_min_ps(_mm_max_ps(t, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+    const __m128 fx = _mm_sub_ps(ex, _mm_mul_ps(t, vdx));
+    const __m128 fy = _mm_sub_ps(_mm_set1_ps(ey), _mm_mul_ps(t, vdy));
+    const __m128 e2 = _mm_add_ps(_mm_mul_ps(fx, fx), _mm_mul_ps(fy, fy));
+    __m128 cover = _mm_sub_ps(_mm_set1_ps(r), _mm_sqrt_ps(e2));
+    cover = _mm_min_ps(_mm_max_ps(cover, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+    __m128i alpha = _mm_cvttps_epi32(_mm_mul_ps(cover, _mm_set1_ps(256.0f)));
+    if (n < 4) alpha = _mm_and_si128(alpha, _mm_cmplt_epi32(lane, _mm_set1_epi32(n)));
+    if (!room) {
+      std::int32_t a[4];
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(a), alpha);
+      for (int k = 0; k < n; ++k) line[column + k] = over(line[column + k], rgb, static_cast<std::uint32_t>(a[k]));
+      return;
+    }
+    // Per channel in 16 bits: (colour * alpha + pixel * (256 - alpha)) / 256, as over() does.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a16 = _mm_packs_epi32(alpha, alpha);  // a0 a1 a2 a3 a0 a1 a2 a3
+    const __m128i pairs = _mm_unpacklo_epi16(a16, a16);  // a0 a0 a1 a1 a2 a2 a3 a3
+    const __m128i aLo = _mm_unpacklo_epi32(pairs, pairs), aHi = _mm_unpackhi_epi32(pairs, pairs);
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(rgb)), zero);
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + column));
+    const auto mixed = [&](__m128i p, __m128i a) {
+      return _mm_srli_epi16(
+          _mm_add_epi16(_mm_mullo_epi16(colour, a), _mm_mullo_epi16(p, _mm_sub_epi16(full, a))), 8);
+    };
+    const __m128i out = _mm_packus_epi16(mixed(_mm_unpacklo_epi8(pixels, zero), aLo),
+                                         mixed(_mm_unpackhi_epi8(pixels, zero), aHi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + column), _mm_and_si128(out, _mm_set1_epi32(0xFFFFFF)));
+#else
+    (void)room;
+    for (int k = 0; k < n; ++k) {
+      const float ex = static_cast<float>(column + k) + 0.5f - x0;
+      const float t = std::min(std::max((ex * dx + along0) * inverse, 0.0f), 1.0f);
+      const float fx = ex - t * dx, fy = ey - t * dy;
+      const float cover = std::min(std::max(r - std::sqrt(fx * fx + fy * fy), 0.0f), 1.0f);
+      line[column + k] = over(line[column + k], rgb, static_cast<std::uint32_t>(cover * 256.0f));
+    }
+#endif
+  }
+};
 
 }  // namespace
 
@@ -79,13 +145,13 @@ std::optional<Stroke> make_stroke(double x0, double y0, double x1, double y1, do
 void draw_stroke(const Pixels& pixels, const Stroke& s, int top, int bottom) {
   top = std::max(top, 0);
   bottom = std::min(bottom, pixels.height);
-  const float r = s.reach, r2 = r * r;
+  const float r = s.reach;
   const float dx = s.x1 - s.x0, dy = s.y1 - s.y0;
   const float length2 = dx * dx + dy * dy;
   const float inverse = length2 > 0 ? 1.0f / length2 : 0.0f;
   // Rows whose centres the capsule reaches.
-  const int first = index_within(std::ceil(std::min(s.y0, s.y1) - r - 0.5f), top, bottom);
-  const int last = index_within(std::floor(std::max(s.y0, s.y1) + r - 0.5f), top - 1, bottom - 1);
+  const int first = index_within(std::min(s.y0, s.y1) - r - 0.5f, true, top, bottom);
+  const int last = index_within(std::max(s.y0, s.y1) + r - 0.5f, false, top - 1, bottom - 1);
   if (first > last) return;
   const float boxLo = std::min(s.x0, s.x1) - r, boxHi = std::max(s.x0, s.x1) + r;
   // Across a row, the capsule lies within the strip of the line widened by `r`: `across`
@@ -103,19 +169,12 @@ void draw_stroke(const Pixels& pixels, const Stroke& s, int top, int bottom) {
       lo = std::max(lo, x - across);
       hi = std::min(hi, x + across);
     }
-    const int c0 = index_within(std::ceil(lo - 0.5f), 0, pixels.width);
-    const int c1 = index_within(std::floor(hi - 0.5f), -1, lastColumn);
+    const int c0 = index_within(lo - 0.5f, true, 0, pixels.width);
+    const int c1 = index_within(hi - 0.5f, false, -1, lastColumn);
     Rgb* line = pixels.row(row);
-    const float along0 = ey * dy;
-    for (int c = c0; c <= c1; ++c) {
-      const float ex = static_cast<float>(c) + 0.5f - s.x0;
-      const float t = std::clamp((ex * dx + along0) * inverse, 0.0f, 1.0f);
-      const float fx = ex - t * dx, fy = ey - t * dy;
-      const float e2 = fx * fx + fy * fy;
-      if (e2 >= r2) continue;
-      const float cover = r - std::sqrt(e2);
-      blend(line[c], s.rgb, cover >= 1.0f ? 256u : static_cast<std::uint32_t>(cover * 256.0f));
-    }
+    const RowPainter paint{.x0 = s.x0, .dx = dx, .dy = dy, .ey = ey, .along0 = ey * dy, .inverse = inverse, .r = r,
+                           .rgb = s.rgb};
+    for (int c = c0; c <= c1; c += 4) paint.four(line, c, std::min(4, c1 - c + 1), c + 4 <= pixels.width);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "paint/band_painter.h"
 #include "platform/graphics_framebuffer.h"
 
 namespace preview {
@@ -80,7 +81,7 @@ std::size_t PageDrawing::draw_blocks(std::size_t first, std::size_t last, int to
 }
 
 int draw_threads() {
-  static const int n = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxDrawThreads);
+  static const int n = std::min(paint::all_cores(), kMaxDrawThreads);
   return n;
 }
 

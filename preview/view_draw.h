@@ -29,8 +29,8 @@ struct ViewLook {
 std::uint32_t pen_colour(int pen, bool dark);
 std::uint32_t ground_colour(bool dark);
 
-// Bands of the picture drawn at the same time: as many as the machine has cores, at most 4.
-constexpr int kMaxDrawThreads = 4;
+// Bands of the picture drawn at the same time: as many as the machine has cores, at most 16.
+constexpr int kMaxDrawThreads = 16;
 int draw_threads();
 // Blocks drawn between two looks at the deadline.
 constexpr std::size_t kChunkBlocks = 16;
