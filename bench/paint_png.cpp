@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   {
     paint::BandPainter painter(canvas.pixels(), threads);
     painter.pen(1, 0x000000);
-    double lastX = 0, lastY = 0, lineWidth = 0;
+    double lineWidth = 0;
     double v[3] = {0, 0, 0};
     while (std::getline(in, text)) {
       if (!text.empty() && text.back() == '\r') text.pop_back();
@@ -58,13 +58,10 @@ int main(int argc, char** argv) {
       while (*p == ' ') ++p;
       const std::string_view op(p);
       if (op == "l" && n == 2) {
-        painter.line(lastX * k, (heightPt - lastY) * k, v[0] * k, (heightPt - v[1]) * k);
-        lastX = v[0];
-        lastY = v[1];
+        painter.line_to(v[0] * k, (heightPt - v[1]) * k);
         ++lines;
       } else if (op == "m" && n == 2) {
-        lastX = v[0];
-        lastY = v[1];
+        painter.move_to(v[0] * k, (heightPt - v[1]) * k);
       } else if (op == "srgb" && n == 3) {
         const auto byte = [](double c) { return static_cast<paint::Rgb>(c * 255 + 0.5) & 0xFF; };
         painter.pen(lineWidth * k, byte(v[0]) << 16 | byte(v[1]) << 8 | byte(v[2]));

@@ -42,6 +42,15 @@ class BandPainter {
   void line(double x0, double y0, double x1, double y1) {
     if (const auto s = make_stroke(x0, y0, x1, y1, width_, rgb_, pixels_.width, pixels_.height)) add(*s);
   }
+  // A polyline: where the next line_to starts, and a line from there with the pen.
+  void move_to(double x, double y) {
+    atX_ = x;
+    atY_ = y;
+  }
+  void line_to(double x, double y) {
+    line(atX_, atY_, x, y);
+    move_to(x, y);
+  }
   void add(const Stroke& s);
   // Waits until every stroke given so far is in the picture. Drawing may go on afterwards.
   void finish();
@@ -61,6 +70,7 @@ class BandPainter {
   int threads_ = 1;
   double width_ = 1;
   Rgb rgb_ = 0;
+  double atX_ = 0, atY_ = 0;
   std::vector<Stroke> filling_;
   std::mutex mutex_;
   std::condition_variable work_;   // a chunk was handed over, or the painter closes

@@ -63,6 +63,24 @@ TEST(BandPainter, AnyNumberOfThreadsGivesTheBytesOfOneStrokeAfterAnother) {
   EXPECT_TRUE(painted(lines, 7, true) == expected) << "finished halfway";
 }
 
+TEST(BandPainter, APolylineIsItsLines) {
+  paint::Canvas lines(80, 80), polyline(80, 80);
+  paint::BandPainter a(lines.pixels(), 2), b(polyline.pixels(), 2);
+  const double points[][2] = {{5, 5}, {70, 12.5}, {40.2, 75.3}, {6, 40}};
+  a.pen(2.5, 0x0000FF);
+  b.pen(2.5, 0x0000FF);
+  b.move_to(points[0][0], points[0][1]);
+  for (int i = 1; i < 4; ++i) {
+    a.line(points[i - 1][0], points[i - 1][1], points[i][0], points[i][1]);
+    b.line_to(points[i][0], points[i][1]);
+  }
+  a.finish();
+  b.finish();
+  EXPECT_TRUE(std::vector(lines.view().data, lines.view().data + 6400) ==
+              std::vector(polyline.view().data, polyline.view().data + 6400));
+  EXPECT_NE(lines.at(70, 12), paint::kWhite);
+}
+
 TEST(BandPainter, ThreadsAreAtMostTheStripesOfThePicture) {
   paint::Canvas canvas(10, 2 * paint::kStripeRows);
   paint::BandPainter painter(canvas.pixels(), 8);
