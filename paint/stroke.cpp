@@ -137,7 +137,9 @@ std::optional<Stroke> make_stroke(double x0, double y0, double x1, double y1, do
   // A point further out than this from the picture is further than `reach` from every pixel
   // centre, so the part of the segment beyond it changes nothing.
   const double margin = reach + 1;
-  if (!cut(x0, y0, x1, y1, -margin, width + margin, height + margin)) return std::nullopt;
+  const auto inside = [&](double x, double y) { return x >= -margin && x <= width + margin && y >= -margin && y <= height + margin; };
+  if (!(inside(x0, y0) && inside(x1, y1)) && !cut(x0, y0, x1, y1, -margin, width + margin, height + margin))
+    return std::nullopt;
   return Stroke{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1),
                 static_cast<float>(reach), rgb & 0xFFFFFFu};
 }
