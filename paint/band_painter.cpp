@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 namespace paint {
 
@@ -14,18 +15,28 @@ BandPainter::BandPainter(const Pixels& pixels, int threads) : pixels_(pixels) {
   chunks_.resize(kChunksHeld);
   filling_.reserve(kChunkStrokes);
   workers_.reserve(static_cast<std::size_t>(threads_));
-  for (int t = 0; t < threads_; ++t) workers_.emplace_back([this, t] { work(t); });
+  try {
+    for (int t = 0; t < threads_; ++t) workers_.emplace_back([this, t] { work(t); });
+  } catch (const std::system_error&) {
+    // No more threads to be had: those started end, and the caller's thread draws alone.
+    close();
+    threads_ = 1;
+  }
 }
 
-BandPainter::~BandPainter() {
-  if (workers_.empty()) return;
-  finish();
+void BandPainter::close() {
   {
     std::lock_guard lock(mutex_);
     closing_ = true;
   }
   work_.notify_all();
   workers_.clear();  // joins
+}
+
+BandPainter::~BandPainter() {
+  if (workers_.empty()) return;
+  finish();
+  close();
 }
 
 void BandPainter::add(const Stroke& s) {

@@ -62,6 +62,8 @@ class BandPainter {
     int pending = 0;  // threads that have still to draw it
   };
   void hand_over();
+  // Ends the threads (after the last chunk they were given).
+  void close();
   void work(int thread);
   // The stroke into the stripes of `thread` of `threads`.
   void draw_own(const Stroke& s, int thread) const;
