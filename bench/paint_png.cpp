@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "paint/band_painter.h"
 #include "paint/png.h"
@@ -34,46 +35,61 @@ int main(int argc, char** argv) {
   const auto start = Clock::now();
   paint::Canvas canvas(static_cast<int>(widthPt * k + 0.5), static_cast<int>(heightPt * k + 0.5));
   std::ifstream in(argv[1]);
-  std::string text;
-  double drawSeconds = 0;
+  // With PAINT_PNG_PRELOAD=1 the PostScript is read into memory first, so the time of the
+  // drawing alone is shown (memory then grows with the plot).
+  const bool preload = std::getenv("PAINT_PNG_PRELOAD") != nullptr;
+  struct Op {
+    char kind;  // 'l', 'm', 'c' (colour), 'w' (line width)
+    double v[3];
+  };
+  std::vector<Op> ops;
   long lines = 0;
   {
     paint::BandPainter painter(canvas.pixels(), threads);
     painter.pen(1, 0x000000);
     double lineWidth = 0;
-    double v[3] = {0, 0, 0};
+    const auto apply = [&](const Op& o) {
+      switch (o.kind) {
+        case 'l': painter.line_to(o.v[0] * k, (heightPt - o.v[1]) * k); ++lines; break;
+        case 'm': painter.move_to(o.v[0] * k, (heightPt - o.v[1]) * k); break;
+        case 'c': {
+          const auto byte = [](double c) { return static_cast<paint::Rgb>(c * 255 + 0.5) & 0xFF; };
+          painter.pen(lineWidth * k, byte(o.v[0]) << 16 | byte(o.v[1]) << 8 | byte(o.v[2]));
+          break;
+        }
+        default: lineWidth = o.v[0];
+      }
+    };
+    std::string text;
     while (std::getline(in, text)) {
       if (!text.empty() && text.back() == '\r') text.pop_back();
       if (text.empty() || text[0] == '%') continue;
       // Up to three numbers, then the operator.
+      Op o{' ', {0, 0, 0}};
       const char* p = text.c_str();
       int n = 0;
       char* end = nullptr;
       while (n < 3) {
         const double d = std::strtod(p, &end);
         if (end == p) break;
-        v[n++] = d;
+        o.v[n++] = d;
         p = end;
       }
       while (*p == ' ') ++p;
       const std::string_view op(p);
-      if (op == "l" && n == 2) {
-        painter.line_to(v[0] * k, (heightPt - v[1]) * k);
-        ++lines;
-      } else if (op == "m" && n == 2) {
-        painter.move_to(v[0] * k, (heightPt - v[1]) * k);
-      } else if (op == "srgb" && n == 3) {
-        const auto byte = [](double c) { return static_cast<paint::Rgb>(c * 255 + 0.5) & 0xFF; };
-        painter.pen(lineWidth * k, byte(v[0]) << 16 | byte(v[1]) << 8 | byte(v[2]));
-      } else if (op.ends_with("setlinewidth") && n >= 1) {
-        lineWidth = v[n - 1];
-      }
+      if ((op == "l" || op == "m") && n == 2) o.kind = op[0];
+      else if (op == "srgb" && n == 3) o.kind = 'c';
+      else if (op.ends_with("setlinewidth") && n >= 1) o = {'w', {o.v[n - 1], 0, 0}};
+      else continue;
+      if (preload) ops.push_back(o);
+      else apply(o);
     }
-    const auto drawn = Clock::now();
+    const auto drawing = Clock::now();
+    if (preload) std::fprintf(stderr, "read %zu operators: %.3f s\n", ops.size(), seconds_since(start));
+    for (const Op& o : ops) apply(o);
     painter.finish();
-    drawSeconds = seconds_since(start);
-    std::fprintf(stderr, "read and drawn %ld lines on %d threads: %.3f s (the last %.3f s after reading)\n", lines,
-                 painter.threads(), drawSeconds, seconds_since(drawn));
+    std::fprintf(stderr, "drawn %ld lines on %d threads: %.3f s %s\n", lines, painter.threads(),
+                 seconds_since(drawing), preload ? "" : "after reading, which draws as it goes");
   }
   const auto encoding = Clock::now();
   std::FILE* out = std::fopen(argv[2], "wb");

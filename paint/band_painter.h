@@ -19,7 +19,7 @@ namespace paint {
 
 constexpr int kStripeRows = 32;
 constexpr std::size_t kChunkStrokes = 8192;
-constexpr std::size_t kChunksHeld = 8;
+constexpr std::size_t kChunksHeld = 32;
 
 // The threads for drawing when none are asked for: one a core.
 int all_cores();
