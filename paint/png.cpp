@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string_view>
 
@@ -42,34 +43,40 @@ std::string keyword_of(const std::string& k) {
 }
 
 int paeth(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return a;
-  return pb <= pc ? b : c;
+  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
-// The row's bytes filtered four ways (None, Sub, Up, Paeth); the one with the least sum of
-// bytes taken as signed goes into `out` behind its filter byte.
-void filter_row(std::span<const std::uint8_t> raw, std::span<const std::uint8_t> prior,
-                std::array<std::vector<std::uint8_t>, 4>& trial, std::vector<std::uint8_t>& out) {
-  constexpr std::array<std::uint8_t, 4> kType{0, 1, 2, 4};
+// A filtered byte's cost: its size taken as signed.
+inline std::uint32_t cost(int filtered) { return static_cast<std::uint32_t>(std::abs(static_cast<std::int8_t>(filtered))); }
+
+// The row filtered the way (None, Sub, Up or Paeth) whose bytes, taken as signed, have the least
+// sum, into `out` behind its filter byte. A row like the one before is all zeros by Up.
+void filter_row(std::span<const std::uint8_t> raw, std::span<const std::uint8_t> prior, std::vector<std::uint8_t>& out) {
   const std::size_t n = raw.size();
-  std::array<long, 4> sum{};
-  for (std::size_t i = 0; i < n; ++i) {
-    const int x = raw[i];
-    const int a = i >= 3 ? raw[i - 3] : 0, b = prior[i], c = i >= 3 ? prior[i - 3] : 0;
-    const std::array<std::uint8_t, 4> v{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(x - a),
-                                        static_cast<std::uint8_t>(x - b),
-                                        static_cast<std::uint8_t>(x - paeth(a, b, c))};
-    for (std::size_t k = 0; k < 4; ++k) {
-      trial[k][i] = v[k];
-      sum[k] += std::abs(static_cast<std::int8_t>(v[k]));
-    }
+  const std::uint8_t* x = raw.data();
+  const std::uint8_t* b = prior.data();
+  int best = 2;
+  if (std::memcmp(x, b, n) != 0) {
+    std::array<std::uint32_t, 4> sum{};  // None, Sub, Up, Paeth
+    for (std::size_t i = 0; i < n; ++i) sum[0] += cost(x[i]);
+    for (std::size_t i = 0; i < n; ++i) sum[1] += cost(x[i] - (i >= 3 ? x[i - 3] : 0));
+    for (std::size_t i = 0; i < n; ++i) sum[2] += cost(x[i] - b[i]);
+    for (std::size_t i = 0; i < n; ++i)
+      sum[3] += cost(x[i] - (i >= 3 ? paeth(x[i - 3], b[i], b[i - 3]) : b[i]));
+    best = static_cast<int>(std::min_element(sum.begin(), sum.end()) - sum.begin());
   }
-  const auto best = static_cast<std::size_t>(std::min_element(sum.begin(), sum.end()) - sum.begin());
-  out.clear();
-  out.push_back(kType[best]);
-  out.insert(out.end(), trial[best].begin(), trial[best].end());
+  out.resize(n + 1);
+  std::uint8_t* f = out.data() + 1;
+  switch (best) {
+    case 0: out[0] = 0; std::memcpy(f, x, n); break;
+    case 1: out[0] = 1; for (std::size_t i = 0; i < n; ++i) f[i] = static_cast<std::uint8_t>(x[i] - (i >= 3 ? x[i - 3] : 0)); break;
+    case 2: out[0] = 2; for (std::size_t i = 0; i < n; ++i) f[i] = static_cast<std::uint8_t>(x[i] - b[i]); break;
+    default:
+      out[0] = 4;
+      for (std::size_t i = 0; i < n; ++i)
+        f[i] = static_cast<std::uint8_t>(x[i] - (i >= 3 ? paeth(x[i - 3], b[i], b[i - 3]) : b[i]));
+  }
 }
 
 class Deflater {
@@ -143,8 +150,6 @@ void write_png(const PixelsView& picture, const PngOptions& options, const ByteS
     Deflater z(options.level, out);
     const std::size_t bytes = static_cast<std::size_t>(width) * 3;
     std::vector<std::uint8_t> raw(bytes), prior(bytes, 0), filtered;
-    std::array<std::vector<std::uint8_t>, 4> trial;
-    for (auto& t : trial) t.resize(bytes);
     for (int r = 0; r < height; ++r) {
       const Rgb* row = picture.row(r);
       for (int c = 0; c < width; ++c) {
@@ -153,7 +158,7 @@ void write_png(const PixelsView& picture, const PngOptions& options, const ByteS
         raw[static_cast<std::size_t>(c) * 3 + 1] = static_cast<std::uint8_t>(p >> 8);
         raw[static_cast<std::size_t>(c) * 3 + 2] = static_cast<std::uint8_t>(p);
       }
-      filter_row(raw, prior, trial, filtered);
+      filter_row(raw, prior, filtered);
       z.add(filtered, r + 1 == height);
       raw.swap(prior);
     }
