@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   const auto encoding = Clock::now();
   std::FILE* out = std::fopen(argv[2], "wb");
   if (out == nullptr) return 1;
-  paint::write_png(canvas.view(), {.dpiX = dpi, .dpiY = dpi, .texts = {{"Software", "tavo paint bench"}}},
+  paint::write_png(canvas.view(), {.dpiX = dpi, .dpiY = dpi, .texts = {{"Software", "tavo paint bench"}}, .level = 6, .threads = threads},
                    [&](std::span<const std::uint8_t> piece) { std::fwrite(piece.data(), 1, piece.size(), out); });
   const bool ok = std::fclose(out) == 0;
   std::fprintf(stderr, "PNG of %d x %d written: %.3f s; all %.3f s\n", canvas.width(), canvas.height(),

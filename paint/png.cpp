@@ -1,14 +1,17 @@
 #include "paint/png.h"
 
+#include "paint/band_painter.h"
+#include "paint/png_rows.h"
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <string_view>
+#include <thread>
 
 namespace paint {
 namespace {
@@ -42,78 +45,38 @@ std::string keyword_of(const std::string& k) {
   return s.empty() ? "Comment" : s;
 }
 
-int paeth(int a, int b, int c) {
-  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-}
-
-// A filtered byte's cost: its size taken as signed.
-inline std::uint32_t cost(int filtered) { return static_cast<std::uint32_t>(std::abs(static_cast<std::int8_t>(filtered))); }
-
-// The row filtered the way (None, Sub, Up or Paeth) whose bytes, taken as signed, have the least
-// sum, into `out` behind its filter byte. A row like the one before is all zeros by Up.
-void filter_row(std::span<const std::uint8_t> raw, std::span<const std::uint8_t> prior, std::vector<std::uint8_t>& out) {
-  const std::size_t n = raw.size();
-  const std::uint8_t* x = raw.data();
-  const std::uint8_t* b = prior.data();
-  int best = 2;
-  if (std::memcmp(x, b, n) != 0) {
-    std::array<std::uint32_t, 4> sum{};  // None, Sub, Up, Paeth
-    for (std::size_t i = 0; i < n; ++i) sum[0] += cost(x[i]);
-    for (std::size_t i = 0; i < n; ++i) sum[1] += cost(x[i] - (i >= 3 ? x[i - 3] : 0));
-    for (std::size_t i = 0; i < n; ++i) sum[2] += cost(x[i] - b[i]);
-    for (std::size_t i = 0; i < n; ++i)
-      sum[3] += cost(x[i] - (i >= 3 ? paeth(x[i - 3], b[i], b[i - 3]) : b[i]));
-    best = static_cast<int>(std::min_element(sum.begin(), sum.end()) - sum.begin());
-  }
-  out.resize(n + 1);
-  std::uint8_t* f = out.data() + 1;
-  switch (best) {
-    case 0: out[0] = 0; std::memcpy(f, x, n); break;
-    case 1: out[0] = 1; for (std::size_t i = 0; i < n; ++i) f[i] = static_cast<std::uint8_t>(x[i] - (i >= 3 ? x[i - 3] : 0)); break;
-    case 2: out[0] = 2; for (std::size_t i = 0; i < n; ++i) f[i] = static_cast<std::uint8_t>(x[i] - b[i]); break;
-    default:
-      out[0] = 4;
-      for (std::size_t i = 0; i < n; ++i)
-        f[i] = static_cast<std::uint8_t>(x[i] - (i >= 3 ? paeth(x[i - 3], b[i], b[i - 3]) : b[i]));
-  }
-}
-
-class Deflater {
+// The image data as IDAT chunks of up to kIdatBytes: the zlib header, the deflated parts as they
+// come, and the Adler-32 of all the filtered rows.
+class IdatWriter {
  public:
-  Deflater(int level, const ByteSink& out) : out_(out), buffer_(kIdatBytes) {
-    if (deflateInit(&z_, std::clamp(level, 0, 9)) != Z_OK) throw std::bad_alloc();
+  explicit IdatWriter(const ByteSink& out) : out_(out) {
+    buffer_.reserve(kIdatBytes);
+    buffer_ = {0x78, 0x9C};  // deflate, 32 KiB window
   }
-  ~Deflater() { deflateEnd(&z_); }
-  Deflater(const Deflater&) = delete;
-  Deflater& operator=(const Deflater&) = delete;
-
-  void add(std::span<const std::uint8_t> data, bool last) {
-    z_.next_in = const_cast<Bytef*>(data.data());
-    z_.avail_in = static_cast<uInt>(data.size());
-    for (;;) {
-      z_.next_out = buffer_.data() + used_;
-      z_.avail_out = static_cast<uInt>(buffer_.size() - used_);
-      const int status = deflate(&z_, last ? Z_FINISH : Z_NO_FLUSH);
-      used_ = buffer_.size() - z_.avail_out;
-      if (used_ == buffer_.size()) flush();
-      if (status == Z_STREAM_END) break;
-      if (!last && z_.avail_in == 0 && z_.avail_out > 0) break;
+  void add(const DeflatedRows& part) {
+    adler_ = adler32_combine(adler_, part.adler, static_cast<z_off_t>(part.length));
+    for (std::size_t at = 0; at < part.bytes.size();) {
+      const std::size_t n = std::min(kIdatBytes - buffer_.size(), part.bytes.size() - at);
+      buffer_.insert(buffer_.end(), part.bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                     part.bytes.begin() + static_cast<std::ptrdiff_t>(at + n));
+      at += n;
+      if (buffer_.size() == kIdatBytes) flush();
     }
-    if (last) flush();
+  }
+  void finish() {
+    put32(buffer_, static_cast<std::uint32_t>(adler_));
+    flush();
   }
 
  private:
   void flush() {
-    if (used_ == 0) return;
-    chunk(out_, "IDAT", std::span(buffer_.data(), used_));
-    used_ = 0;
+    if (!buffer_.empty()) chunk(out_, "IDAT", buffer_);
+    buffer_.clear();
   }
 
   const ByteSink& out_;
-  z_stream z_{};
   std::vector<std::uint8_t> buffer_;
-  std::size_t used_ = 0;
+  uLong adler_ = adler32(0L, Z_NULL, 0);
 };
 
 }  // namespace
@@ -146,24 +109,27 @@ void write_png(const PixelsView& picture, const PngOptions& options, const ByteS
       if (c != '\0') data.push_back(static_cast<std::uint8_t>(c));
     chunk(out, "tEXt", data);
   }
-  {
-    Deflater z(options.level, out);
-    const std::size_t bytes = static_cast<std::size_t>(width) * 3;
-    std::vector<std::uint8_t> raw(bytes), prior(bytes, 0), filtered;
-    for (int r = 0; r < height; ++r) {
-      const Rgb* row = picture.row(r);
-      for (int c = 0; c < width; ++c) {
-        const Rgb p = row[c];
-        raw[static_cast<std::size_t>(c) * 3] = static_cast<std::uint8_t>(p >> 16);
-        raw[static_cast<std::size_t>(c) * 3 + 1] = static_cast<std::uint8_t>(p >> 8);
-        raw[static_cast<std::size_t>(c) * 3 + 2] = static_cast<std::uint8_t>(p);
-      }
-      filter_row(raw, prior, filtered);
-      z.add(filtered, r + 1 == height);
-      raw.swap(prior);
+  // The rows in parts of kPngPartRows, deflated apart, a batch of them at once on the threads;
+  // the bytes depend on the parts alone, so they are the same on any number of threads.
+  IdatWriter idat(out);
+  const int parts = std::max(1, (height + kPngPartRows - 1) / kPngPartRows);
+  const int threads = std::clamp(options.threads <= 0 ? all_cores() : options.threads, 1, parts);
+  std::vector<DeflatedRows> batch(static_cast<std::size_t>(threads));
+  for (int first = 0; first < parts; first += threads) {
+    const int count = std::min(threads, parts - first);
+    const auto part = [&](int k) {
+      const int top = (first + k) * kPngPartRows;
+      batch[static_cast<std::size_t>(k)] = deflate_rows(picture, top, std::min(height, top + kPngPartRows),
+                                                        options.level, first + k + 1 == parts);
+    };
+    {
+      std::vector<std::jthread> helpers;
+      for (int k = 1; k < count; ++k) helpers.emplace_back(part, k);
+      part(0);
     }
-    if (height == 0) z.add({}, true);
+    for (int k = 0; k < count; ++k) idat.add(batch[static_cast<std::size_t>(k)]);
   }
+  idat.finish();
   chunk(out, "IEND", {});
 }
 

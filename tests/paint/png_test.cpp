@@ -9,6 +9,7 @@
 
 #include "paint/band_painter.h"
 #include "paint/png.h"
+#include "paint/png_rows.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/temp_dir.h"
@@ -35,10 +36,15 @@ int run(const support::TempDir& dir, const std::string& command) {
   return std::system(("cd '" + dir.path().string() + "' && " + command + " > out.log 2>&1").c_str());
 }
 
-TEST(PaintPng, PixelsComeBackThroughOurDecoder) {
-  for (const auto& [w, h] : {std::pair{1, 1}, {37, 11}, {300, 200}}) {
+TEST(PaintPng, PixelsComeBackThroughOurDecoderInTheSameBytesOnAnyThreads) {
+  for (const auto& [w, h] : {std::pair{1, 1}, {37, 11}, {300, 200}, {64, 3 * paint::kPngPartRows}}) {
     const paint::Canvas canvas = sample_picture(w, h);
     const auto bytes = paint::png_bytes(canvas.view());
+    for (const int threads : {2, 7}) {
+      paint::PngOptions options;
+      options.threads = threads;
+      EXPECT_TRUE(paint::png_bytes(canvas.view(), options) == bytes) << threads << " threads";
+    }
     const auto back = support::read_png(std::string(bytes.begin(), bytes.end()));
     ASSERT_EQ(back.width, w);
     ASSERT_EQ(back.height, h);
