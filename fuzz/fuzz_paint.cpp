@@ -1,6 +1,7 @@
 // libFuzzer target over paint: the bytes are strokes (four coordinates and a width, doubles
 // of any value, NaN and infinities too, and a colour) drawn on a small picture by three
-// threads and on one, which must give the same pixels, then coded as PNG. No stroke may crash,
+// threads and on one, which must give the same pixels, then coded as PNG on one thread and
+// on three, which must give the same bytes. No stroke may crash,
 // read or write outside the picture, or take work beyond the picture's pixels.
 #include <cstdint>
 #include <cstdlib>
@@ -33,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   draw(one, data, size, 1);
   draw(three, data, size, 3);
   if (std::memcmp(one.view().data, three.view().data, sizeof(paint::Rgb) * kWidth * kHeight) != 0) std::abort();
-  const auto png = paint::png_bytes(one.view(), {.dpiX = 300, .dpiY = 300});
-  if (png.size() < 8) std::abort();
+  paint::PngOptions options;
+  const auto png = paint::png_bytes(one.view(), options);
+  options.threads = 3;
+  if (png.size() < 8 || paint::png_bytes(one.view(), options) != png) std::abort();
   return 0;
 }
