@@ -34,7 +34,7 @@ void PageDrawing::start(const ViewPage& page, const ViewTransform& view, const V
   canvas_ = &canvas;
   canvas.clear(ground_colour(look.dark));
   const int height = canvas.height();
-  const int count = std::clamp(height / 64, 1, draw_threads());
+  const int count = std::clamp(height / kBandRows, 1, kBandsPerThread * draw_threads());
   bands_.clear();
   for (int b = 0; b < count; ++b) bands_.push_back({.top = height * b / count, .bottom = height * (b + 1) / count});
   double widest = 0;
