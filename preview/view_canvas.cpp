@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <span>
 
 #include "paint/png.h"
 #include "paint/stroke.h"
@@ -73,10 +72,11 @@ void Canvas::frame(int c0, int r0, int c1, int r1, std::uint32_t rgb, bool dashe
 }
 
 bool write_png(const std::filesystem::path& file, const Canvas& canvas) {
+  // Coded first and written at once: a window's picture is small, and a reader that waits for
+  // the file seldom finds half of it.
+  const auto png = paint::png_bytes(canvas.view(), {.texts = {{"Software", "TAVO"}}});
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  paint::write_png(canvas.view(), {.texts = {{"Software", "TAVO"}}}, [&](std::span<const std::uint8_t> piece) {
-    out.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
-  });
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   out.close();
   return static_cast<bool>(out);
 }
