@@ -20,7 +20,7 @@ double mm(std::int32_t steps, std::int32_t stepsPerInch) {
   return std::strtod(text, nullptr);
 }
 
-ExtentsMm extents_mm(const pipeline::Extents& e, std::int32_t spi) {
+ExtentsMm extents_mm(const record::Extents& e, std::int32_t spi) {
   return {.xmin = mm(e.xmin, spi), .ymin = mm(e.ymin, spi), .xmax = mm(e.xmax, spi), .ymax = mm(e.ymax, spi)};
 }
 
@@ -33,7 +33,7 @@ const char* link_source_word(core::LinkSource source) {
   return "file";
 }
 
-bool same_maxima(const pipeline::Extents& a, const pipeline::Extents& b) { return a.xmax == b.xmax && a.ymax == b.ymax; }
+bool same_maxima(const record::Extents& a, const record::Extents& b) { return a.xmax == b.xmax && a.ymax == b.ymax; }
 
 std::string escaped(std::string_view text) {
   std::string out;

@@ -17,9 +17,11 @@
 #include "app/run_report.h"
 #include "core/fatal_stop.h"
 #include "decoder/input_pass.h"
-#include "page_out/render_pass.h"
 #include "platform/keyboard.h"
 #include "platform/standard_input.h"
+#include "render/output_context.h"
+#include "render/plot_device.h"
+#include "render/replay.h"
 #include "state/run_context.h"
 
 namespace app {
@@ -127,25 +129,18 @@ void open_configuration(state::RunContext& ctx) {
   read_configuration(ctx, in);
 }
 
-vector_out::OutputContext output_context(state::RunContext& ctx) {
-  return {.options = ctx.options,
-          .console = ctx.console,
-          .output = ctx.output,
-          .vectors = ctx.vectors,
-          .drawnExtents = ctx.drawnExtents,
-          .records = ctx.counters.records,
-          .plots = ctx.counters.plots,
-          .protocol = ctx.protocol,
-          .controller = ctx.controller};
-}
-
 void write_output(state::RunContext& ctx, const FormatInfo& format) {
-  auto out = output_context(ctx);
-  if (format.writer.vectors) {
-    format.writer.vectors(out);
-  } else if (format.writer.pages) {
-    const auto writer = format.writer.pages(out);
-    page_out::EXTRCT(out, *writer);
+  if (!format.device) return;
+  const render::OutputContext out{.options = ctx.options, .console = ctx.console, .output = ctx.output, .format = format};
+  const auto device = format.device({.out = out, .protocol = ctx.protocol, .controller = ctx.controller});
+  const render::PlotRecords records(
+      ctx.vectors, ctx.console,
+      {.drawn = ctx.drawnExtents, .records = ctx.counters.records, .plots = ctx.counters.plots},
+      ctx.options.mergePlots, ctx.labels);
+  if (format.replay == render::Replay::File) {
+    render::replay_file(records, *device);
+  } else {
+    render::EXTRCT(records, *device);
   }
 }
 
@@ -215,7 +210,7 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens toke
   c.append_untrusted(ctx.options.inputFileName);
   c.new_line();
 
-  input::scan_plot_file(ctx);
+  decoder::scan_plot_file(ctx);
   if (!ctx.options.listOnly && !ctx.vectors.flush()) {
     // The routine that wrote the first record that did not reach the file.
     const auto routine = ctx.vectors.failed_routine();

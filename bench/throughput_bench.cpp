@@ -31,7 +31,7 @@ void BM_InputPass(benchmark::State& state) {
       return;
     }
     try {
-      input::scan_plot_file(ctx);
+      decoder::scan_plot_file(ctx);
       ctx.vectors.flush();
     } catch (const core::FatalStop& stop) {
       state.SkipWithError(stop.what());
@@ -61,7 +61,7 @@ void run_writer(benchmark::State& state, const std::filesystem::path& plot, Writ
     state.SkipWithError("cannot open files");
     return;
   }
-  input::scan_plot_file(ctx);
+  decoder::scan_plot_file(ctx);
   ctx.vectors.flush();
   std::int64_t bytes = 0, vectors = 0;
   const auto out = plot.parent_path() / "bench.out";
@@ -95,7 +95,7 @@ void BM_PciWriter(benchmark::State& state) {
 }
 BENCHMARK(BM_PciWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The render pass with one page writer over 1 million random vectors on A4.
+// The page-finding pass with one page device over 1 million random vectors on A4.
 void render(benchmark::State& state, core::OutputFormat format) {
   run_writer(state, bench::raster_plot(), [format](state::RunContext& ctx) {
     ctx.options.outputFormat = format;

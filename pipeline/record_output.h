@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "state/vector_record.h"
+#include "record/vector_record.h"
 
 namespace state {
 struct RunContext;
@@ -12,6 +12,6 @@ struct RunContext;
 
 namespace pipeline {
 
-void write_record(state::RunContext& ctx, const VectorRecord& record, std::string_view routine);
+void write_record(state::RunContext& ctx, const record::VectorRecord& record, std::string_view routine);
 
 }  // namespace pipeline

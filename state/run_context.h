@@ -2,6 +2,8 @@
 // counters and extents, and the open files. One instance per run, passed by reference.
 #pragma once
 
+#include <vector>
+
 #include "core/console.h"
 #include "core/run_options.h"
 #include "platform/files.h"
@@ -11,7 +13,9 @@
 #include "state/plot_state.h"
 #include "state/symbol_state.h"
 #include "state/transform_settings.h"
-#include "state/vector_file.h"
+#include "record/extents.h"
+#include "record/label.h"
+#include "record/vector_file.h"
 
 namespace state {
 
@@ -20,23 +24,24 @@ struct RunContext {
 
   core::Console& console;
   core::RunOptions options;
-  input::ProtocolSettings protocol;
-  input::ControllerState controller;
-  input::MessageBuffer message;
-  input::PlotState plot;
-  input::RunCounters counters;
-  pipeline::TransformSettings transform;
-  pipeline::WindowState window;
-  pipeline::DashState dash;
-  pipeline::Extents rawExtents;    // untransformed pen-down points
-  pipeline::Extents drawnExtents;  // transformed end points of drawn segments
-  symbols::SymbolState symbols;
-  symbols::CurveState curves;
-  symbols::UserSymbolStore userSymbols;
+  state::ProtocolSettings protocol;
+  state::ControllerState controller;
+  state::MessageBuffer message;
+  state::PlotState plot;
+  state::RunCounters counters;
+  state::TransformSettings transform;
+  state::WindowState window;
+  state::DashState dash;
+  record::Extents rawExtents;    // untransformed pen-down points
+  record::Extents drawnExtents;  // transformed end points of drawn segments
+  state::SymbolState symbols;
+  state::CurveState curves;
+  state::UserSymbolStore userSymbols;
 
   platform::OutputFile output;
   platform::InputFile plotFile;
-  pipeline::VectorFile vectors;
+  record::VectorFile vectors;
+  std::vector<record::Label> labels;  // the text of the symbol strings, in drawing order
 };
 
 }  // namespace state
