@@ -16,11 +16,11 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVO_SANITIZE=ON -D
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
-# The raster writers draw and code bands on several threads: their tests, the end-to-end
-# comparison of thread counts and the library's conversions on many threads at once, under
-# ThreadSanitizer (a report fails the test).
+# The raster writers draw and code bands on several threads, paint draws strokes in stripes
+# on several, and the library converts on many threads at once: their tests, and the
+# end-to-end comparison of thread counts, under ThreadSanitizer (a report fails the test).
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTAVO_TSAN=ON -DTAVO_WERROR=ON
-tsan_tests=(tests/e2e/e2e_raster_threads_test tests/api/api_c_api_test)
+tsan_tests=(tests/e2e/e2e_raster_threads_test tests/api/api_c_api_test tests/paint/paint_band_painter_test)
 for name in band bj_writer ccrf_writer escp_writer pcl_compression pcl_writer page_documents ghostscript; do
   tsan_tests+=("tests/page_out/page_out_${name}_test")
 done

@@ -75,3 +75,12 @@ ToolCheck unavailable(std::string message, const char* ci = std::getenv("CI"));
 
 // In a test body: the test needs `program` (a name of kExternalTools).
 #define REQUIRE_TOOL(program) TAVO_SKIP_OR_FAIL(::support::check_tool(program))
+
+// Debian's own Python with its imaging library (python3-pil).
+#define REQUIRE_PIL()                                                                                       \
+  do {                                                                                                      \
+    REQUIRE_TOOL("python3");                                                                                \
+    TAVO_SKIP_OR_FAIL(std::system("/usr/bin/python3 -c 'import PIL' > /dev/null 2>&1") == 0                 \
+                          ? ::support::ToolCheck{}                                                            \
+                          : ::support::unavailable("the Python imaging library is not installed (python3-pil)")); \
+  } while (false)
