@@ -1,23 +1,58 @@
 // PNG: one anti-aliased picture a page at /DPI= (150 dpi unless given), white background,
-// drawn by cairo's image surface; pages after the first go to files of their own.
+// drawn by paint's stroke rasterizer in stripes on all cores, with the pen colours and widths
+// of the drawing formats, round caps and joins; the resolution is in the file. Pages after
+// the first go to files of their own.
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "core/fatal_stop.h"
 #include "core/rounding.h"
 #include "core/run_options.h"
 #include "layout/drawing_page.h"
-#include "page_out/cairo_drawing.h"
 #include "page_out/devices.h"
+#include "page_out/drawing_pens.h"
 #include "page_out/page_device.h"
 #include "page_out/page_files.h"
+#include "page_out/polylines.h"
+#include "page_out/worker_pool.h"
+#include "paint/band_painter.h"
+#include "paint/png.h"
+#include "platform/files.h"
 
 namespace page_out {
 
 namespace {
 
 constexpr const char* kRoutine = "CCPNG";
+
+paint::Rgb rgb_of(std::int32_t outputPen) {
+  const Rgb c = pen_colour(outputPen);
+  auto byte = [](double v) { return static_cast<paint::Rgb>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+  return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
+
+// The page's polylines, in page points with y upwards, as strokes on the picture's pixels.
+class PaintedPolylines final : public PolylineSink {
+ public:
+  PaintedPolylines(paint::BandPainter& painter, const core::RunOptions& options, const layout::DrawingPage& page,
+                   double scaleX, double scaleY)
+      : painter_(painter), options_(options), height_(page.height), scaleX_(scaleX), scaleY_(scaleY) {}
+
+  void pen(std::int32_t outputPen) override {
+    // The pen's width in points; across and along the rows the resolutions may differ.
+    painter_.pen(pen_width(options_, outputPen) * 0.5 * (scaleX_ + scaleY_), rgb_of(outputPen));
+  }
+  void start(double x, double y) override { painter_.move_to(x * scaleX_, (height_ - y) * scaleY_); }
+  void to(double x, double y) override { painter_.line_to(x * scaleX_, (height_ - y) * scaleY_); }
+  void end() override {}
+
+ private:
+  paint::BandPainter& painter_;
+  const core::RunOptions& options_;
+  double height_, scaleX_, scaleY_;
+};
 
 class PngDevice final : public FileDevice {
  public:
@@ -36,11 +71,18 @@ class PngDevice final : public FileDevice {
                     static_cast<long long>(columns), static_cast<long long>(rows), kMaxPixels);
       core::fail(out_.console, text, kRoutine);
     }
-    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(columns), static_cast<int>(rows)));
-    check_cairo(out_.console, cairo_surface_status(surface.get()), kRoutine);
-    draw_picture(p, kRoutine, out_, geometry, surface.get());
-    const auto status = cairo_surface_write_to_png_stream(surface.get(), write_to_output, &file.output());
-    check_cairo(out_.console, status, kRoutine);
+    paint::Canvas canvas(static_cast<int>(columns), static_cast<int>(rows));
+    const int threads = pool_threads(out_.options.rasterThreads);
+    {
+      paint::BandPainter painter(canvas.pixels(), threads);
+      PaintedPolylines polylines(painter, out_.options, geometry, static_cast<double>(columns) / geometry.width,
+                                 static_cast<double>(rows) / geometry.height);
+      walk_page(p, kRoutine, out_.options, geometry, polylines);
+      painter.finish();
+    }
+    platform::OutputFile& output = file.output();
+    paint::write_png(canvas.view(), {.dpiX = dpiX, .dpiY = dpiY, .texts = {}, .level = 6, .threads = threads},
+                     [&](std::span<const std::uint8_t> bytes) { output.write(bytes); });
     file.complete();
   }
 

@@ -26,7 +26,7 @@ for name in band bj_writer ccrf_writer escp_writer pcl_compression pcl_writer pa
 done
 cmake --build build-tsan -j"$jobs" --target tavo "${tsan_tests[@]##*/}"
 for t in "${tsan_tests[@]}"; do
-  TSAN_OPTIONS="halt_on_error=1 exitcode=66 suppressions=$PWD/tests/tsan.supp" "build-tsan/$t"
+  TSAN_OPTIONS="halt_on_error=1 exitcode=66" "build-tsan/$t"
 done
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTAVO_FUZZ=ON -DTAVO_TESTS=OFF
