@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Side by side in one run: paint's anti-aliased 300-dpi PNG of our PostScript (bench/paint_png:
-# the lines read from the PostScript, drawn on all cores and on one thread, compressed PNG)
-# against ghostscript's png16m at 300 dpi without anti-aliasing on the same PostScript. Plots:
+# Side by side in one run: this program's anti-aliased 300-dpi PNG of a plot (the whole run:
+# decoding, the replay and paint's drawing, on all cores and on one thread, compressed PNG)
+# against ghostscript's png16m at 300 dpi without anti-aliasing on our PostScript of the plot. Plots:
 # the random walks of 1 and 5 million vectors of the raster comparison. Each command runs
 # `rounds` times (default 5), in turn; the medians of wall time, peak memory and processor time
 # are printed with the ratio to ghostscript's time. The pictures of one and all threads must be
@@ -16,7 +16,6 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 "$build/bench/make_bench_plot" "$dir" --raster > /dev/null
 tavo=$(realpath "$build/tavo")
-paint_png=$(realpath "$build/bench/paint_png")
 
 measure() {  # output file for "seconds kilobytes cpu-seconds", command...
   local out=$1
@@ -34,16 +33,16 @@ for plot in walk1m walk5m; do
   "$tavo" plot.pci /FMT=PS /FILE=plot.ps /OPEN > /dev/null
   rm -f all one gs
   for _ in $(seq "$rounds"); do
-    measure all "$paint_png" plot.ps all.png 300
-    measure one "$paint_png" plot.ps one.png 300 1
+    measure all "$tavo" plot.pci /FMT=PNG /DPI=300 /FILE=all.png /OPEN
+    measure one env TAVO_THREADS=1 "$tavo" plot.pci /FMT=PNG /DPI=300 /FILE=one.png /OPEN
     measure gs gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=png16m -r300 -sOutputFile=gs.png plot.ps
   done
   cmp -s all.png one.png || echo "$plot: the PNG of one thread differs from that of all cores"
   gs_s=$(median gs 1)
   for run in all one gs; do
     case $run in
-      all) label="paint PNG all cores"; goal="<= 1.00, <= 64 MB" ;;
-      one) label="paint PNG 1 thread"; goal="" ;;
+      all) label="tavo PNG all cores"; goal="<= 1.00, <= 64 MB" ;;
+      one) label="tavo PNG 1 thread"; goal="" ;;
       gs) label="gs png16m -r300 (no AA)"; goal="" ;;
     esac
     [ "$plot" = walk1m ] || goal=""
