@@ -29,6 +29,7 @@
 #include "core/console.h"
 #include "core/fatal_stop.h"
 #include "platform/child_process.h"
+#include "platform/temp_folder.h"
 #include "platform/keyboard.h"
 #include "state/run_context.h"
 
@@ -41,22 +42,11 @@ using Clock = std::chrono::steady_clock;
 // The folder of the children's reports, removed with them at the end of the batch.
 class ReportFolder {
  public:
-  ReportFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string templ = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tavo-batch-XXXXXX";
-    if (::mkdtemp(templ.data()) != nullptr) path_ = templ;
-  }
-  ReportFolder(const ReportFolder&) = delete;
-  ReportFolder& operator=(const ReportFolder&) = delete;
-  ~ReportFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  bool ok() const { return !path_.empty(); }
-  std::string report_of(std::size_t index) const { return path_ + "/" + std::to_string(index) + ".report"; }
+  bool ok() const { return folder_.ok(); }
+  std::string report_of(std::size_t index) const { return folder_.path() + "/" + std::to_string(index) + ".report"; }
 
  private:
-  std::string path_;
+  platform::TempFolder folder_{"tavo-batch-"};
 };
 
 constexpr auto kStopGrace = std::chrono::seconds(2);

@@ -187,6 +187,12 @@ void apply_paper(state::RunContext& ctx, const Token&, std::string_view value) {
   o.paperGiven = true;
 }
 
+void apply_text(state::RunContext& ctx, const Token&, std::string_view value) {
+  const auto what = first_chars(value, 20);
+  if (what != "NONE" && what != "ALL") core::fail(ctx.console, "Illegal value in /TEXT=<NONE|ALL>", "TAVO");
+  ctx.options.labelsAsText = what == "ALL";
+}
+
 void apply_steps(state::RunContext& ctx, const Token&, std::string_view value) {
   auto& o = ctx.options;
   if (o.stepsGiven) return;
@@ -256,6 +262,7 @@ constexpr Switch kSwitches[] = {
     {.keyword = "/DOTS", .match = Match::Exact, .apply = apply_dots},
     {.keyword = "/PAPER", .match = Match::Value, .apply = apply_paper},
     {.keyword = "/STEPS", .match = Match::Value, .apply = apply_steps},
+    {.keyword = "/TEXT", .match = Match::Value, .apply = apply_text},
     {.keyword = "/SPECIAL", .match = Match::Value, .apply = apply_special},
     {.keyword = "/AUTO", .match = Match::Exact, .apply = apply_auto},
     {.keyword = "/CFG", .match = Match::Value, .apply = apply_link},

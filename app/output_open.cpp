@@ -47,8 +47,8 @@ void open_output(state::RunContext& ctx) {
     if (!ctx.output.open_standard_output()) open_error(ctx.console, o.outputFileName, reason_text(ctx.output.open_error()));
     return;
   }
-  if (!o.outputFileGiven && format.drawing) {
-    // PDF, SVG and PNG go beside the input, never to a printer port.
+  if (!o.outputFileGiven && (format.drawing || format.namedAfterInput)) {
+    // PDF, SVG, PNG and DXF go beside the input, never to a printer port.
     o.outputFileName = with_extension(o.inputFileName, UPCASE(std::string(format.defaultOutput)));
     o.outputFilePath = with_extension(o.inputFilePath, format.defaultOutput);
   } else if (!o.outputFileGiven) {

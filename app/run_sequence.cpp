@@ -17,9 +17,11 @@
 #include "app/run_report.h"
 #include "core/fatal_stop.h"
 #include "decoder/input_pass.h"
-#include "page_out/render_pass.h"
 #include "platform/keyboard.h"
 #include "platform/standard_input.h"
+#include "render/output_context.h"
+#include "render/plot_device.h"
+#include "render/replay.h"
 #include "state/run_context.h"
 
 namespace app {
@@ -132,25 +134,18 @@ void open_configuration(state::RunContext& ctx) {
   read_configuration(ctx, in);
 }
 
-vector_out::OutputContext output_context(state::RunContext& ctx) {
-  return {.options = ctx.options,
-          .console = ctx.console,
-          .output = ctx.output,
-          .vectors = ctx.vectors,
-          .drawnExtents = ctx.drawnExtents,
-          .records = ctx.counters.records,
-          .plots = ctx.counters.plots,
-          .protocol = ctx.protocol,
-          .controller = ctx.controller};
-}
-
 void write_output(state::RunContext& ctx, const FormatInfo& format) {
-  auto out = output_context(ctx);
-  if (format.writer.vectors) {
-    format.writer.vectors(out);
-  } else if (format.writer.pages) {
-    const auto writer = format.writer.pages(out);
-    page_out::EXTRCT(out, *writer);
+  if (!format.device) return;
+  const render::OutputContext out{.options = ctx.options, .console = ctx.console, .output = ctx.output, .format = format};
+  const auto device = format.device({.out = out, .protocol = ctx.protocol, .controller = ctx.controller});
+  const render::PlotRecords records(
+      ctx.vectors, ctx.console,
+      {.drawn = ctx.drawnExtents, .records = ctx.counters.records, .plots = ctx.counters.plots},
+      ctx.options.mergePlots, ctx.labels);
+  if (format.replay == render::Replay::File) {
+    render::replay_file(records, *device);
+  } else {
+    render::EXTRCT(records, *device);
   }
 }
 
@@ -190,19 +185,19 @@ void dispatch_output(state::RunContext& ctx) {
   write_output(ctx, format);
 }
 
-void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens tokens) {
+bool read_plot(state::RunContext& ctx, std::span<const std::string> args, Tokens tokens,
+               std::optional<platform::StandardInputCopy>& standardInput) {
   auto& c = ctx.console;
   c.append(kBanner);
   c.SCRL();
 
   const auto tavocl = environment("TAVOCL", 128);
-  if (!parse_options(ctx, args, tavocl.value_or(""), tokens)) return;
+  if (!parse_options(ctx, args, tavocl.value_or(""), tokens)) return false;
   ctx.options.rasterThreads = thread_count(environment("TAVO_THREADS", 8).value_or(""));
 
   // Standard input is read once, into a copy that every step of the run opens by its name.
-  std::optional<platform::StandardInputCopy> standardInput;
   if (ctx.options.inputFilePath == kStandardStream) {
-    standardInput.emplace();
+    if (!standardInput) standardInput.emplace();
     if (!standardInput->ok()) core::fail(c, "Open error PCI plot file -", "TAVO");
     ctx.options.inputFilePath = standardInput->path();
   }
@@ -228,8 +223,15 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens toke
   }
 
   print_run_report(ctx);
-  if (ctx.options.listOnly) return commit_output(ctx);
+  if (ctx.options.listOnly) {
+    commit_output(ctx);
+    return false;
+  }
+  return true;
+}
 
+void write_plot(state::RunContext& ctx) {
+  auto& c = ctx.console;
   const auto& d = ctx.drawnExtents;
   // Compared, not subtracted: a drawing can span more than the 32-bit range.
   if (d.xmax == d.xmin && d.ymax == d.ymin) {
@@ -241,6 +243,11 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens toke
   dispatch_output(ctx);
   ctx.vectors.close();
   commit_output(ctx);
+}
+
+void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens tokens) {
+  std::optional<platform::StandardInputCopy> standardInput;
+  if (read_plot(ctx, args, tokens, standardInput)) write_plot(ctx);
 }
 
 }  // namespace app

@@ -35,10 +35,12 @@ void print_usage(core::Console& console) {
       "       /FMT=VIEW        Viewer window: wheel zoom, drag, pens and pages at hand",
       "       /FMT=PDF         PDF, one page a plot, true to size at /PAPER=FIT",
       "       /FMT=SVG         SVG, one file a page, one group a pen",
+      "       /FMT=DXF         DXF for CAD, true size in mm, one layer a pen",
       "       /FMT=PNG         PNG, one file a page, anti-aliased at /DPI=",
       "       /DPI=<dpi>       Resolution of PNG output, e.g. /DPI=300, /DPI=300x150",
       "       /PAPER=FIT       Page of the drawing's size (PS, EPS, PDF, SVG, PNG)",
       "       /WIDTH=<width>   PDF, SVG, PNG: pen widths in 1/10 mm, e.g. /WIDTH=333333333",
+      "       /TEXT=NONE       DXF: no text of the symbol strings",
   };
   for (const auto line : kLines) console.new_line(line);
 }

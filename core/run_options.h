@@ -17,6 +17,7 @@ enum class OutputFormat {
   PDF, SVG, PNG,
   HPRTL, PCL3, BJC800,
   VIEW,
+  DXF,
 };
 
 enum class FormatClass { Screen, Vector, Page, Unsupported };
@@ -85,6 +86,9 @@ struct RunOptions {
   bool ignoreRaster = false;
   bool noWindow = false;
   bool solidLines = false;
+
+  // /TEXT=NONE: the formats that can carry text leave out the text of symbol strings.
+  bool labelsAsText = true;
 
   // Threads that draw and code raster bands; 0 means one per core (TAVO_THREADS sets it).
   std::int32_t rasterThreads = 0;

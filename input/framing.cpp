@@ -85,7 +85,7 @@ void RDBUFF(state::RunContext& ctx) {
       report(ctx, "Buffer full", position);
     }
     if (byte < bias) fail_message(ctx, "Character value less than BIAS", position);
-    if (received <= MessageBuffer::kCapacity) {
+    if (received <= state::MessageBuffer::kCapacity) {
       m.characters[static_cast<std::size_t>(received - 1)] = static_cast<std::uint8_t>(byte);
       m.length = static_cast<std::int32_t>(received);
     }
@@ -103,7 +103,7 @@ void RDBUFF(state::RunContext& ctx) {
   }
   // The checksum character is not a message character; when it lay beyond the capacity it
   // was never stored.
-  if (received > 0 && received <= MessageBuffer::kCapacity) --m.length;
+  if (received > 0 && received <= state::MessageBuffer::kCapacity) --m.length;
   sum -= static_cast<std::uint32_t>(c);
 
   const int expected = 96 - static_cast<int>(sum % 32u);
@@ -124,7 +124,7 @@ void RDBUFF(state::RunContext& ctx) {
 bool NXTCHR(state::RunContext& ctx, std::int32_t& value) {
   auto& m = ctx.message;
   if (m.readIndex < std::numeric_limits<std::int32_t>::max()) ++m.readIndex;
-  if (m.readIndex < 1 || m.readIndex > m.length || m.readIndex > MessageBuffer::kCapacity) return false;
+  if (m.readIndex < 1 || m.readIndex > m.length || m.readIndex > state::MessageBuffer::kCapacity) return false;
   value = static_cast<std::int32_t>(m.characters[static_cast<std::size_t>(m.readIndex - 1)]) - ctx.controller.bias;
   return true;
 }

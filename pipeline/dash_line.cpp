@@ -32,7 +32,7 @@ void DSHLIN(state::RunContext& ctx) {
   const bool listing = ctx.options.listOnly;
   if (listing) input::listing_line(ctx, "DASHLINE");
   const std::int32_t v = input::next_value(ctx, "DSHLIN");
-  DashState& dash = ctx.dash;
+  state::DashState& dash = ctx.dash;
 
   if (v == 0) {
     if (!ctx.options.solidLines) dash.enabled = true;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "paint/band_painter.h"
 #include "platform/graphics_framebuffer.h"
 #include "preview/view_text.h"
 
@@ -34,7 +35,7 @@ void PageDrawing::start(const ViewPage& page, const ViewTransform& view, const V
   canvas_ = &canvas;
   canvas.clear(ground_colour(look.dark));
   const int height = canvas.height();
-  const int count = std::clamp(height / 64, 1, draw_threads());
+  const int count = std::clamp(height / kBandRows, 1, kBandsPerThread * draw_threads());
   bands_.clear();
   for (int b = 0; b < count; ++b) bands_.push_back({.top = height * b / count, .bottom = height * (b + 1) / count});
   double widest = 0;
@@ -81,7 +82,7 @@ std::size_t PageDrawing::draw_blocks(std::size_t first, std::size_t last, int to
 }
 
 int draw_threads() {
-  static const int n = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxDrawThreads);
+  static const int n = std::min(paint::all_cores(), kMaxDrawThreads);
   return n;
 }
 

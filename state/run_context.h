@@ -2,6 +2,8 @@
 // counters and extents, and the open files. One instance per run, passed by reference.
 #pragma once
 
+#include <vector>
+
 #include "core/console.h"
 #include "core/run_options.h"
 #include "platform/files.h"
@@ -11,6 +13,8 @@
 #include "state/plot_state.h"
 #include "state/symbol_state.h"
 #include "state/transform_settings.h"
+#include "record/extents.h"
+#include "record/label.h"
 #include "record/vector_file.h"
 
 namespace state {
@@ -37,6 +41,7 @@ struct RunContext {
   platform::OutputFile output;
   platform::InputFile plotFile;
   record::VectorFile vectors;
+  std::vector<record::Label> labels;  // the text of the symbol strings, in drawing order
 };
 
 }  // namespace state

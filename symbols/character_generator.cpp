@@ -18,8 +18,8 @@ namespace {
 // The stroke bytes of a code: the count byte first. Codes 480 to 511 name no stored symbol.
 std::span<const std::uint8_t> symbol_record(const state::RunContext& ctx, std::int32_t code) {
   if (code >= 0 && code < kFontCodes) return font_table().at(static_cast<std::size_t>(code));
-  const auto index = code - UserSymbolStore::kFirstCode;
-  if (index >= 0 && index < UserSymbolStore::kRecords) {
+  const auto index = code - state::UserSymbolStore::kFirstCode;
+  if (index >= 0 && index < state::UserSymbolStore::kRecords) {
     return ctx.userSymbols.records.at(static_cast<std::size_t>(index));
   }
   return {};

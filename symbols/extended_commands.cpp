@@ -228,7 +228,7 @@ void DEFSYM(state::RunContext& ctx, std::int32_t code) {
     refuse(ctx, "EXTENDED CHARACTER - User-Defined Symbol: Number of strokes exceeds 127", ctx.message.position(),
            "*", "DEFSYM");
   }
-  auto& record = ctx.userSymbols.records.at(static_cast<std::size_t>(code - UserSymbolStore::kFirstCode));
+  auto& record = ctx.userSymbols.records.at(static_cast<std::size_t>(code - state::UserSymbolStore::kFirstCode));
   record.at(0) = static_cast<std::uint8_t>(n);
   for (std::int32_t k = 1; k <= n; ++k) {
     std::int32_t unused = 0, high = 0, low = 0;
@@ -242,7 +242,7 @@ void DEFSYM(state::RunContext& ctx, std::int32_t code) {
 void UERASE(state::RunContext& ctx) {
   const auto first = ctx.symbols.symbolSet * kSymbolsPerSet;
   for (std::int32_t code = first; code < first + kSymbolsPerSet; ++code) {
-    ctx.userSymbols.records.at(static_cast<std::size_t>(code - UserSymbolStore::kFirstCode)).at(0) = 0;
+    ctx.userSymbols.records.at(static_cast<std::size_t>(code - state::UserSymbolStore::kFirstCode)).at(0) = 0;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "state/run_context.h"
 #include "symbols/angles.h"
 #include "symbols/character_generator.h"
+#include "symbols/labels.h"
 #include "symbols/symbol_commands.h"
 #include "symbols/symbol_values.h"
 
@@ -70,6 +71,7 @@ void SYMSTR(state::RunContext& ctx) {
     ctx.console.append_untrusted(std::span<const std::uint8_t>(text.data(), text.size()));
     ctx.console.append("'");
   }
+  note_label(ctx, std::span<const std::uint8_t>(text.data(), text.size()));
   // Bytes 0 to 31 both give the centred symbols; the string ignores the selected symbol set.
   for (const std::uint8_t c : text) SYMVEC(ctx, c >= 16 ? c - 16 : c);
 }

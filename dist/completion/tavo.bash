@@ -1,11 +1,11 @@
 # bash completion for tavo: switches (/FMT=...), GNU-style options (--format=...), the format
 # names, paper sizes and other values after them, and plot files.
 
-_tavo_formats='SCRN SCRNI SCRNM VIEW 960 PCI CCRF MAP HPGL HPGL2 PS EPS PCL PCL4 PCL5 PCL5+ BJ300 BJ300+ ESCP9- ESCP9 ESCP9+ ESCP24 ESCP24+ PDF SVG PNG'
+_tavo_formats='SCRN SCRNI SCRNM VIEW 960 PCI CCRF MAP HPGL HPGL2 PS EPS PCL PCL4 PCL5 PCL5+ BJ300 BJ300+ ESCP9- ESCP9 ESCP9+ ESCP24 ESCP24+ PDF SVG PNG DXF'
 _tavo_papers='A4 A3 A2 FIT'
 _tavo_specials='FAILBUFFER PENUPS NOINIT IGNORERASTER NOWINDOW SOLIDLINES'
 _tavo_mirrors='X Y XY'
-_tavo_switches='/STEPS= /ROT= /MIRROR= /SCALE= /FMT= /DPI= /FILE= /OPEN /PAPER= /PENS= /WIDTH= /MERGE /DOTS /LIST /SPECIAL= /AUTO /CFG= /BATCH /JOBS= /TIMEOUT= /MANIFEST= /QUIET /VERSION /SIZE= /?'
+_tavo_switches='/STEPS= /ROT= /MIRROR= /SCALE= /FMT= /DPI= /FILE= /OPEN /PAPER= /PENS= /WIDTH= /MERGE /DOTS /LIST /SPECIAL= /AUTO /CFG= /BATCH /JOBS= /TIMEOUT= /MANIFEST= /QUIET /VERSION /SIZE= /TEXT= /?'
 _tavo_options='-f --format= -o --output= -q --quiet --open --list --auto --cfg= --batch --jobs= --dpi= --paper= --size= -h --help -V --version --'
 
 # Plot files (any case of .pci) and folders that start with $1.

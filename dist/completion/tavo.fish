@@ -1,10 +1,10 @@
 # fish completion for tavo: switches (/FMT=...), GNU-style options (--format=...), the format
 # names, paper sizes and other values after them, and plot files.
 
-set -g __tavo_formats SCRN SCRNI SCRNM VIEW 960 PCI CCRF MAP HPGL HPGL2 PS EPS PCL PCL4 PCL5 PCL5+ BJ300 BJ300+ ESCP9- ESCP9 ESCP9+ ESCP24 ESCP24+ PDF SVG PNG
+set -g __tavo_formats SCRN SCRNI SCRNM VIEW 960 PCI CCRF MAP HPGL HPGL2 PS EPS PCL PCL4 PCL5 PCL5+ BJ300 BJ300+ ESCP9- ESCP9 ESCP9+ ESCP24 ESCP24+ PDF SVG PNG DXF
 set -g __tavo_papers A4 A3 A2 FIT
 set -g __tavo_specials FAILBUFFER PENUPS NOINIT IGNORERASTER NOWINDOW SOLIDLINES
-set -g __tavo_switches /STEPS= /ROT= /MIRROR= /SCALE= /FMT= /DPI= /FILE= /OPEN /PAPER= /PENS= /WIDTH= /MERGE /DOTS /LIST /SPECIAL= /AUTO /CFG= /BATCH /JOBS= /TIMEOUT= /MANIFEST= /QUIET /VERSION /SIZE= '/?'
+set -g __tavo_switches /STEPS= /ROT= /MIRROR= /SCALE= /FMT= /DPI= /FILE= /OPEN /PAPER= /PENS= /WIDTH= /MERGE /DOTS /LIST /SPECIAL= /AUTO /CFG= /BATCH /JOBS= /TIMEOUT= /MANIFEST= /QUIET /VERSION /SIZE= /TEXT= '/?'
 
 # The candidates for a token that starts with a slash: a switch, or the values after one.
 function __tavo_switch_values

@@ -64,9 +64,10 @@ Run run_house(const app::FormatInfo& format, const Strings& extra, const std::st
   args.insert(args.end(), extra.begin(), extra.end());
   support::write_file(dir / "events.txt", "0 close\n");
   Run r;
+  // A fixed date: runs a second apart would write other PDF creation dates.
   r.result = support::run_tavo(dir.path(), args,
                                {{"TAVO_SCREEN", "memory"}, {"TAVO_EVENTS", (dir / "events.txt").string()},
-                                {"TAVO_CAPTURE", dir.path().string()}});
+                                {"TAVO_CAPTURE", dir.path().string()}, {"SOURCE_DATE_EPOCH", "1700000000"}});
   const auto written = dir / (screen ? "page-1.png" : "out.bin");
   if (fs::exists(written)) r.output = support::read_file(written);
   return r;

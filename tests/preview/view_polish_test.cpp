@@ -107,9 +107,9 @@ TEST(DarkGround, EveryPenStaysVisible) {
 // A viewer run in memory on a frame and a square; the captures come back by name.
 struct Viewer {
   support::PreviewRun run;
-  std::vector<page_out::PageWindow> pages;
+  std::vector<render::PageWindow> pages;
   Viewer() {
-    run.ctx.options.inputFilePath = "plot.pci";
+    run.run.options.inputFilePath = "plot.pci";
     run.records({pen(1), move(0, 0), draw(4000, 0), draw(4000, 3000), draw(0, 3000), draw(0, 0), pen(2),
                  move(900, 900), draw(1100, 900), draw(1100, 1100), draw(900, 1100), draw(900, 900)});
     pages.push_back(run.page(0, 0, 4000, 3000));
@@ -118,7 +118,7 @@ struct Viewer {
     const auto parsed = platform::parse_script(script);
     ASSERT_EQ(parsed.error, "");
     platform::ViewScreen screen(nullptr, width, height, parsed.events, true);
-    preview::ViewSession session(run.ctx, screen, pages);
+    preview::ViewSession session(run.ctx, screen, run.pages_of(pages));
     session.run();
   }
   support::PngPixels png(const std::string& name) const {

@@ -42,6 +42,13 @@ inline constexpr std::array kExternalTools{
     ExternalTool{.program = "xdg-mime", .package = "xdg-utils"},
     // xdg-mime outside a desktop session asks the shared MIME database through this program.
     ExternalTool{.program = "mimetype", .package = "libfile-mimeinfo-perl"},
+    // A Slurm cluster of one node, and an ssh server for a second "machine".
+    ExternalTool{.program = "slurmctld", .package = "slurm-wlm"},
+    ExternalTool{.program = "slurmd", .package = "slurm-wlm"},
+    ExternalTool{.program = "sbatch", .package = "slurm-wlm"},
+    ExternalTool{.program = "munged", .package = "munge"},
+    ExternalTool{.program = "sshd", .package = "openssh-server"},
+    ExternalTool{.program = "rsync", .package = "rsync"},
 };
 
 enum class ToolVerdict { Run, Skip, Fail };
@@ -76,3 +83,12 @@ ToolCheck unavailable(std::string message, const char* ci = std::getenv("CI"));
 
 // In a test body: the test needs `program` (a name of kExternalTools).
 #define REQUIRE_TOOL(program) TAVO_SKIP_OR_FAIL(::support::check_tool(program))
+
+// Debian's own Python with its imaging library (python3-pil).
+#define REQUIRE_PIL()                                                                                       \
+  do {                                                                                                      \
+    REQUIRE_TOOL("python3");                                                                                \
+    TAVO_SKIP_OR_FAIL(std::system("/usr/bin/python3 -c 'import PIL' > /dev/null 2>&1") == 0                 \
+                          ? ::support::ToolCheck{}                                                            \
+                          : ::support::unavailable("the Python imaging library is not installed (python3-pil)")); \
+  } while (false)
