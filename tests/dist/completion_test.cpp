@@ -77,7 +77,7 @@ TEST(BashCompletion, CompletesSwitchesValuesOptionsAndPlotFiles) {
       {"tavo /fmt=p", {"tavo", "/fmt", "=", "p"}, kPdfLike},
       {"tavo /FMT=ESCP2", {"tavo", "/FMT", "=", "ESCP2"}, {"ESCP24", "ESCP24+"}},
       {"tavo /FMT:sv", {"tavo", "/FMT", ":", "sv"}, {"SVG"}},
-      {"tavo /FMT=", {"tavo", "/FMT", "="}, {"=960", "=BJ300", "=BJ300+", "=CCRF", "=EPS", "=ESCP24", "=ESCP24+",
+      {"tavo /FMT=", {"tavo", "/FMT", "="}, {"=960", "=BJ300", "=BJ300+", "=CCRF", "=DXF", "=EPS", "=ESCP24", "=ESCP24+",
                                             "=ESCP9", "=ESCP9+", "=ESCP9-", "=HPGL", "=HPGL2", "=MAP", "=PCI", "=PCL",
                                             "=PCL4", "=PCL5", "=PCL5+", "=PDF", "=PNG", "=PS", "=SCRN", "=SCRNI",
                                             "=SCRNM", "=SVG", "=VIEW"}},
