@@ -34,6 +34,11 @@ inline constexpr std::array kExternalTools{
     // PNG pictures are decoded by the Python imaging library of Debian's own Python.
     ExternalTool{.program = "python3", .package = "python3-pil"},
     ExternalTool{.program = "parallel", .package = "parallel"},
+    // DXF readers: ezdxf (its drawing add-on renders with python3-matplotlib), GDAL, LibreCAD.
+    ExternalTool{.program = "ezdxf", .package = "python3-ezdxf"},
+    ExternalTool{.program = "ogrinfo", .package = "gdal-bin"},
+    ExternalTool{.program = "librecad", .package = "librecad"},
+    ExternalTool{.program = "xvfb-run", .package = "xvfb"},
 };
 
 enum class ToolVerdict { Run, Skip, Fail };
