@@ -17,7 +17,6 @@
 #include "app/run_report.h"
 #include "core/fatal_stop.h"
 #include "decoder/input_pass.h"
-#include "page_out/render_pass.h"
 #include "platform/keyboard.h"
 #include "platform/standard_input.h"
 #include "render/output_context.h"
@@ -130,40 +129,18 @@ void open_configuration(state::RunContext& ctx) {
   read_configuration(ctx, in);
 }
 
-vector_out::OutputContext output_context(state::RunContext& ctx) {
-  return {.options = ctx.options,
-          .console = ctx.console,
-          .output = ctx.output,
-          .vectors = ctx.vectors,
-          .drawnExtents = ctx.drawnExtents,
-          .records = ctx.counters.records,
-          .plots = ctx.counters.plots,
-          .protocol = ctx.protocol,
-          .controller = ctx.controller};
-}
-
 void write_output(state::RunContext& ctx, const FormatInfo& format) {
-  if (format.device) {
-    const render::FormatRow row = format_row(format);
-    const render::OutputContext out{.options = ctx.options, .console = ctx.console, .output = ctx.output, .format = row};
-    const auto device = format.device({.out = out, .protocol = ctx.protocol, .controller = ctx.controller});
-    const render::PlotRecords records(ctx.vectors, ctx.console,
-                                      {.drawn = ctx.drawnExtents, .records = ctx.counters.records,
-                                       .plots = ctx.counters.plots},
-                                      ctx.options.mergePlots, ctx.labels);
-    if (format.replay == render::Replay::File) {
-      render::replay_file(records, *device);
-    } else {
-      render::EXTRCT(records, *device);
-    }
-    return;
-  }
-  auto out = output_context(ctx);
-  if (format.writer.vectors) {
-    format.writer.vectors(out);
-  } else if (format.writer.pages) {
-    const auto writer = format.writer.pages(out);
-    page_out::EXTRCT(out, *writer);
+  if (!format.device) return;
+  const render::OutputContext out{.options = ctx.options, .console = ctx.console, .output = ctx.output, .format = format};
+  const auto device = format.device({.out = out, .protocol = ctx.protocol, .controller = ctx.controller});
+  const render::PlotRecords records(
+      ctx.vectors, ctx.console,
+      {.drawn = ctx.drawnExtents, .records = ctx.counters.records, .plots = ctx.counters.plots},
+      ctx.options.mergePlots, ctx.labels);
+  if (format.replay == render::Replay::File) {
+    render::replay_file(records, *device);
+  } else {
+    render::EXTRCT(records, *device);
   }
 }
 

@@ -7,7 +7,6 @@
 
 #include "app/options.h"
 #include "app/output_formats.h"
-#include "vector_out/output_context.h"
 
 namespace state {
 struct RunContext;
@@ -32,9 +31,8 @@ void dispatch_output(state::RunContext& ctx);
 // Gives a regular output file its name once the run has ended normally.
 void commit_output(state::RunContext& ctx);
 
-// What the output pass sees of the run, once the input pass is done.
-vector_out::OutputContext output_context(state::RunContext& ctx);
-// The writer of the format: a vector writer, or the render pass with the format's page writer.
+// The output pass: the format's device, fed the whole file (vector formats) or page by page
+// by the page-finding pass; it sees only the output context and the replay of the records.
 void write_output(state::RunContext& ctx, const FormatInfo& format);
 
 }  // namespace app

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "core/fatal_stop.h"
+#include "core/run_options.h"
+#include "page_out/drawing_pens.h"
+#include "page_out/polylines.h"
 #include "platform/files.h"
 
 namespace page_out {
@@ -121,8 +124,8 @@ cairo_status_t write_to_output(void* closure, const unsigned char* data, unsigne
   return out.ok() ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
-void draw_picture(vector_out::OutputContext& ctx, std::string_view routine, const PageWindow& page,
-                  const DrawingPage& geometry, cairo_surface_t* image) {
+void draw_picture(const render::Page& page, std::string_view routine, const render::OutputContext& out,
+                  const layout::DrawingPage& geometry, cairo_surface_t* image) {
   const int width = cairo_image_surface_get_width(image);
   const int height = cairo_image_surface_get_height(image);
   const double scaleX = width / geometry.width, scaleY = height / geometry.height;
@@ -133,18 +136,18 @@ void draw_picture(vector_out::OutputContext& ctx, std::string_view routine, cons
   bands.reserve(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) {
     const int top = height * k / count, bottom = height * (k + 1) / count;
-    bands.emplace_back(image, top, bottom - top, scaleX, scaleY, geometry.height, ctx.options);
+    bands.emplace_back(image, top, bottom - top, scaleX, scaleY, geometry.height, out.options);
   }
   BandedPolylines polylines(bands);
-  walk_page(ctx, routine, page, geometry, polylines);
+  walk_page(page, routine, out.options, geometry, polylines);
   polylines.flush();
-  for (auto& band : bands) check_cairo(ctx, band.finish(), routine);
+  for (auto& band : bands) check_cairo(out.console, band.finish(), routine);
   cairo_surface_mark_dirty(image);
 }
 
-void check_cairo(vector_out::OutputContext& ctx, cairo_status_t status, std::string_view routine) {
+void check_cairo(core::Console& console, cairo_status_t status, std::string_view routine) {
   if (status == CAIRO_STATUS_SUCCESS || status == CAIRO_STATUS_WRITE_ERROR) return;
-  core::fail(ctx.console, std::string("Drawing error: ") + cairo_status_to_string(status), routine);
+  core::fail(console, std::string("Drawing error: ") + cairo_status_to_string(status), routine);
 }
 
 }  // namespace page_out

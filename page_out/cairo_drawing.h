@@ -9,9 +9,13 @@
 #include <memory>
 #include <string_view>
 
-#include "page_out/drawing_page.h"
-#include "page_out/page_window.h"
-#include "vector_out/output_context.h"
+#include "layout/drawing_page.h"
+#include "render/output_context.h"
+#include "render/plot_device.h"
+
+namespace core {
+class Console;
+}
 
 namespace page_out {
 
@@ -30,10 +34,10 @@ cairo_status_t write_to_output(void* closure, const unsigned char* data, unsigne
 
 // Draws the page on `image` (an RGB24 image surface of the whole page), which is painted white
 // first; the page's points are scaled to the picture's pixels.
-void draw_picture(vector_out::OutputContext& ctx, std::string_view routine, const PageWindow& page,
-                  const DrawingPage& geometry, cairo_surface_t* image);
+void draw_picture(const render::Page& page, std::string_view routine, const render::OutputContext& out,
+                  const layout::DrawingPage& geometry, cairo_surface_t* image);
 
 // Ends the run with a clear message when cairo reports a fault that is not a write error.
-void check_cairo(vector_out::OutputContext& ctx, cairo_status_t status, std::string_view routine);
+void check_cairo(core::Console& console, cairo_status_t status, std::string_view routine);
 
 }  // namespace page_out

@@ -6,8 +6,6 @@
 #include "core/rounding.h"
 #include "platform/files.h"
 #include "preview/view_session.h"
-#include "state/transform_settings.h"
-#include "vector_out/devices.h"
 #include "record/extents.h"
 
 namespace preview {
@@ -28,7 +26,7 @@ void ViewSession::leave_page() {
   finish_drawing();
   present();
   const auto file = std::filesystem::path(screen_.capture_folder()) /
-                    ("page-" + std::to_string(pages_[current_].page) + ".png");
+                    ("page-" + std::to_string(pages_[current_].window().page) + ".png");
   if (!write_png(file, shown_)) std::fprintf(stderr, "TAVO_CAPTURE: cannot write %s\n", file.string().c_str());
 }
 
@@ -62,9 +60,8 @@ void ViewSession::save_pci() {
   const PlotBox v = visible(view_, area());
   const record::Extents window{.xmin = core::nearest_steps(v.xmin), .xmax = core::nearest_steps(v.xmax),
                                  .ymin = core::nearest_steps(v.ymin), .ymax = core::nearest_steps(v.ymax)};
-  const auto& p = page_.window;
   bool failed = false;
-  const bool written = vector_out::CCCC(ctx_, true, window, p.firstRecord, p.lastRecord, [&] { failed = true; });
+  const bool written = save_view_pci(ctx_, window, pages_[current_], [&] { failed = true; });
   // A file cut off by a write error would read as a complete but wrong view.
   if (!written) std::filesystem::remove(name, ignored);
   message_ = written && !failed ? "Saved PCI format file .\\" + name : "Write error output file";

@@ -46,8 +46,7 @@ std::array<double, kViewPens> width_steps(const core::RunOptions& o) {
 
 }  // namespace
 
-ViewSession::ViewSession(vector_out::OutputContext& ctx, platform::ViewScreen& screen,
-                         std::vector<page_out::PageWindow> pages)
+ViewSession::ViewSession(const PreviewContext& ctx, platform::ViewScreen& screen, std::vector<render::Page> pages)
     : ctx_(ctx), screen_(screen), pages_(std::move(pages)) {
   look_.widthSteps = width_steps(ctx.options);
 }
@@ -82,7 +81,7 @@ void ViewSession::open_page(std::size_t index) {
   haveDrawn_ = false;
   current_ = index;
   page_ = {};  // the page shown before goes first: only one page is kept in memory
-  page_ = load_page(ctx_, pages_[index]);
+  page_ = load_page(ctx_.options, pages_[index]);
   fit_view();
 }
 

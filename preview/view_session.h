@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "page_out/page_window.h"
 #include "platform/view_window.h"
+#include "preview/preview_context.h"
 #include "preview/view_draw.h"
-#include "vector_out/output_context.h"
+#include "render/plot_device.h"
 
 namespace preview {
 
 class ViewSession {
  public:
-  ViewSession(vector_out::OutputContext& ctx, platform::ViewScreen& screen, std::vector<page_out::PageWindow> pages);
+  ViewSession(const PreviewContext& ctx, platform::ViewScreen& screen, std::vector<render::Page> pages);
   // Until Esc, q, or the window is closed.
   void run();
 
@@ -44,9 +44,9 @@ class ViewSession {
   PlotBox page_box() const;
   ViewArea area() const;
 
-  vector_out::OutputContext& ctx_;
+  const PreviewContext& ctx_;
   platform::ViewScreen& screen_;
-  std::vector<page_out::PageWindow> pages_;
+  std::vector<render::Page> pages_;
   std::size_t current_ = 0;
   ViewPage page_;
   ViewTransform view_;

@@ -20,7 +20,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir bu
 # comparison of thread counts, under ThreadSanitizer (a report fails the test).
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTAVO_TSAN=ON -DTAVO_WERROR=ON
 tsan_tests=(tests/e2e/e2e_raster_threads_test)
-for name in band bj_writer ccrf_writer escp_writer pcl_compression pcl_writer render_pass ghostscript; do
+for name in band bj_writer ccrf_writer escp_writer pcl_compression pcl_writer page_documents ghostscript; do
   tsan_tests+=("tests/page_out/page_out_${name}_test")
 done
 cmake --build build-tsan -j"$jobs" --target tavo "${tsan_tests[@]##*/}"

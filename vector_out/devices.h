@@ -22,8 +22,6 @@ struct ControllerState;
 
 namespace vector_out {
 
-struct OutputContext;
-
 // PCI, repeating the link settings and the controller state of the plot.
 std::unique_ptr<render::PlotDevice> pci_device(const render::DeviceRequest& request);
 // CalComp 960 byte stream.
@@ -53,9 +51,5 @@ bool CCCC(const render::OutputContext& out, const PciLink& link, bool fromScreen
 bool CCCC(const render::OutputContext& out, const PciLink& link, bool fromScreen, const record::Extents& window,
           const render::PlotRecords& records, std::int32_t firstRecord, std::int32_t lastRecord,
           const ScreenWriteError& onScreenWriteError = {});
-// The screen save of a preview that still holds the output context of the old writers: the
-// records firstRecord to lastRecord of its vector file. Goes when the preview hands a page.
-bool CCCC(const OutputContext& ctx, bool fromScreen, const record::Extents& window, std::int32_t firstRecord,
-          std::int32_t lastRecord, const ScreenWriteError& onScreenWriteError = {});
 
 }  // namespace vector_out

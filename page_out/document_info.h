@@ -1,17 +1,11 @@
-// The render pass: cuts the vector file into pages and hands each to the page, raster or
-// screen writer of the format.
+// What a document says of itself: when it was made and the name of its plot file.
 #pragma once
 
 #include <ctime>
 #include <string>
 #include <string_view>
 
-#include "page_out/page_writer.h"
-#include "vector_out/output_context.h"
-
 namespace page_out {
-
-void EXTRCT(vector_out::OutputContext& ctx, PageWriter& writer);
 
 // When a document is made: the time in SOURCE_DATE_EPOCH (seconds since 1970, taken in UTC)
 // when it holds one, so that the same run gives the same bytes; else the local time now.

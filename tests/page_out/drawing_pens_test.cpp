@@ -1,9 +1,10 @@
-// The page geometry, pens and file names the PDF, SVG and PNG writers share.
-#include "page_out/drawing_page.h"
+// The pens, numbers and file names the PDF, SVG and PNG devices share.
+#include "page_out/drawing_pens.h"
 
 #include <gtest/gtest.h>
 
 #include "core/run_options.h"
+#include "page_out/page_files.h"
 
 namespace page_out {
 namespace {
@@ -29,24 +30,11 @@ TEST(DrawingPage, PenColoursAndWidths) {
   EXPECT_EQ(pen_colour_text(6), "#ff00ff");
   EXPECT_EQ(pen_colour_text(8), "#808080");
   EXPECT_EQ(pen_colour_text(9), "#808080");
-  EXPECT_DOUBLE_EQ(pen_width(o, 3), 0.25 * kPointsPerMillimetre);
+  EXPECT_DOUBLE_EQ(pen_width(o, 3), 0.25 * layout::kPointsPerMillimetre);
   o.widthGiven = true;
   o.penDotWidth = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-  EXPECT_DOUBLE_EQ(pen_width(o, 3), 0.4 * kPointsPerMillimetre);
-  EXPECT_DOUBLE_EQ(pen_width(o, 9), 0.9 * kPointsPerMillimetre);
-}
-
-TEST(DrawingPage, FitPageIsTheDrawingAtTrueSizeWithItsMargin) {
-  core::RunOptions o;
-  o.paperSize = "FIT";
-  o.scaleX = 2.0f;
-  const PageWindow w{.page = 1, .ymax = 2032, .xmax = 4064, .ymin = -2032, .xmin = 0};
-  const DrawingPage d = fit_page(o, w);
-  EXPECT_DOUBLE_EQ(d.width, 2 * 144.0 + 2 * kFitMargin);
-  EXPECT_DOUBLE_EQ(d.height, 144.0 + 2 * kFitMargin);
-  EXPECT_DOUBLE_EQ(d.x(0), kFitMargin);
-  EXPECT_DOUBLE_EQ(d.y(-2032), kFitMargin);
-  EXPECT_DOUBLE_EQ(d.y(0), kFitMargin + 72.0);
+  EXPECT_DOUBLE_EQ(pen_width(o, 3), 0.4 * layout::kPointsPerMillimetre);
+  EXPECT_DOUBLE_EQ(pen_width(o, 9), 0.9 * layout::kPointsPerMillimetre);
 }
 
 TEST(DrawingPage, ShortReals) {

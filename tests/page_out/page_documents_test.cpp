@@ -4,7 +4,7 @@
 #include <regex>
 #include <string>
 
-#include "page_out/render_pass.h"
+#include "page_out/document_info.h"
 #include "state/run_context.h"
 #include "tests/page_out/page_fixture.h"
 
@@ -156,7 +156,7 @@ TEST(EXTRCT, CcrfWrapper) {
   EXPECT_EQ(w.output(), std::string("&&&&CALCOMP DEVICE CONTROL\nCCRF()\n^^^^END OF FILE\n") + std::string(2, '\0'));
 }
 
-TEST(EXTRCT, FailuresStopTheRenderPass) {
+TEST(EXTRCT, FailuresStopThePageFindingPass) {
   {
     PageRun w(core::OutputFormat::PS);
     ASSERT_TRUE(w.ctx.output.open_device("/dev/full"));
@@ -166,12 +166,12 @@ TEST(EXTRCT, FailuresStopTheRenderPass) {
   {
     PageRun w(core::OutputFormat::PS, 2);
     w.records({draw(1, 1)});
-    EXPECT_EQ(w.run([](vector_out::OutputContext& ctx, std::int32_t n) { ctx.records = n + 1; support::render_pass(ctx); }), "STOP [EXTRCT]");
+    EXPECT_EQ(w.extract(w.count + 1), "STOP [EXTRCT]");
     EXPECT_EQ(w.lines().back(), "Read error temporary data file");
   }
 }
 
-TEST(EXTRCT, AFailedHeaderOrWrapperStopsTheRenderPassBeforeAnyPage) {
+TEST(EXTRCT, AFailedHeaderOrWrapperStopsThePageFindingPassBeforeAnyPage) {
   const core::OutputFormat formats[] = {core::OutputFormat::PS, core::OutputFormat::EPS, core::OutputFormat::CCRF};
   for (const auto format : formats) {
     SCOPED_TRACE(static_cast<int>(format));
