@@ -98,11 +98,11 @@ struct Plots {
   }
   support::RunResult run(const std::vector<std::string>& args) { return support::run_tavo(dir.path(), args); }
   // Runs a shell command in the folder; its output, with the test failed unless it succeeds.
+  // A shell command in the folder, which must succeed; its output.
   std::string shell(const std::string& command) {
-    const auto log = (dir / "shell.log").string();
-    const int status = std::system(("cd '" + dir.path().string() + "' && " + command + " > " + log + " 2>&1").c_str());
-    EXPECT_EQ(status, 0) << command << "\n" << support::read_file(log);
-    return support::read_file(log);
+    const auto r = support::shell_in(dir.path(), command);
+    EXPECT_EQ(r.status, 0) << command << "\n" << r.out;
+    return r.out;
   }
   // A square on every pen 0 to 8, a dot on pen 2, a zigzag of 5000 points on pen 3 (longer than
   // the writer holds at once) and a second plot beside the first.

@@ -39,6 +39,9 @@ inline constexpr std::array kExternalTools{
     ExternalTool{.program = "ogrinfo", .package = "gdal-bin"},
     ExternalTool{.program = "librecad", .package = "librecad"},
     ExternalTool{.program = "xvfb-run", .package = "xvfb"},
+    // TIFF and CALS readers.
+    ExternalTool{.program = "tiffinfo", .package = "libtiff-tools"},
+    ExternalTool{.program = "identify", .package = "imagemagick"},
 };
 
 enum class ToolVerdict { Run, Skip, Fail };
