@@ -80,9 +80,11 @@ TEST(G4Readers, TiffPagesAreGroup4AtTheResolutionAndThePclRaster) {
   REQUIRE_TOOL("identify");
   REQUIRE_TOOL("python3");
   Plots p;
-  for (const auto& [dpi, pclFormat] : {std::pair{300, "PCL4"}, std::pair{600, "PCL5+"}}) {
-    SCOPED_TRACE(dpi);
-    auto r = p.run({"two.pci", "/FMT=TIFF", "/DPI=" + std::to_string(dpi), "/OPEN"});
+  for (const auto& [dpi, pclFormat, dots] : {std::tuple{300, "PCL4", "/WIDTH=111111111"}, std::tuple{600, "PCL5+", "/WIDTH=111111111"},
+                                             std::tuple{300, "PCL4", "/WIDTH=535353535"}}) {
+    const std::string widths = dots;
+    SCOPED_TRACE(std::to_string(dpi) + " " + widths);
+    auto r = p.run({"two.pci", "/FMT=TIFF", "/DPI=" + std::to_string(dpi), widths, "/OPEN"});
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(r.contains_line("TIFF output file: TWO.TIF")) << r.out;
     const auto info = p.shell("tiffinfo two.tif");
@@ -99,7 +101,7 @@ TEST(G4Readers, TiffPagesAreGroup4AtTheResolutionAndThePclRaster) {
     EXPECT_LE(std::stol(m[1]) * std::stol(w[1]), 64L * 1024 * 8);
     EXPECT_EQ(count(p.shell("identify two.tif"), "two.tif["), 2);
 
-    ASSERT_EQ(p.run({"two.pci", std::string("/FMT=") + pclFormat, "/FILE=two.pcl", "/OPEN"}).status, 0);
+    ASSERT_EQ(p.run({"two.pci", std::string("/FMT=") + pclFormat, widths, "/FILE=two.pcl", "/OPEN"}).status, 0);
     const auto pcl = support::decode_pcl(support::read_file(p.dir / "two.pcl"));
     ASSERT_EQ(pcl.size(), 2u);
     for (int page = 0; page < 2; ++page) {
@@ -159,6 +161,25 @@ TEST(G4Readers, StandardOutputAndTheSizeLimit) {
   EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\nPage of \d+ x \d+ pixels too large, at most 100000 on a side: lower /DPI=<dpi> or /SCALE=\n)")))
       << r.out;
   EXPECT_TRUE(r.contains_line("STOP [CCTIFF]")) << r.out;
+}
+
+// /BATCH names the outputs after their inputs; the manifest names the output of each input (for
+// CALS, as for PNG and SVG, the file of the first page).
+TEST(G4Readers, BatchWritesAndListsEveryFile) {
+  Plots p;
+  fs::create_directory(p.dir / "out");
+  for (const auto& [format, outputs] :
+       {std::pair{"TIFF", R"("outputs": ["out/two.tif"])"}, std::pair{"CALS", R"("outputs": ["out/two.cal"])"}}) {
+    SCOPED_TRACE(format);
+    const auto r = p.run({"/BATCH", "two.pci", "house.pci", std::string("/FMT=") + format, "/FILE=out",
+                          "/MANIFEST=out/manifest.jsonl", "/OPEN"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("2 files: 2 converted, 0 skipped, 0 failed, 0 refused"), std::string::npos) << r.out;
+    const auto manifest = support::read_file(p.dir / "out/manifest.jsonl");
+    EXPECT_NE(manifest.find(outputs), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find(R"("input": "house.pci", "outputs": ["out/house.)"), std::string::npos) << manifest;
+  }
+  EXPECT_TRUE(fs::exists(p.dir / "out/two-2.cal"));
 }
 
 }  // namespace
