@@ -238,13 +238,27 @@ TEST(DxfReaders, EzdxfDrawingMatchesTheTrueSizePng) {
   REQUIRE_PYTHON_MODULE("matplotlib", "python3-matplotlib");
   REQUIRE_PYTHON_MODULE("PIL", "python3-pil");
   Plots p;
-  for (const std::string plot : {"house", "font_sheet"}) {
-    SCOPED_TRACE(plot);
-    ASSERT_EQ(p.run({plot + ".pci", "/FMT=DXF", "/FILE=" + plot + ".dxf"}).status, 0);
-    ASSERT_EQ(p.run({plot + ".pci", "/FMT=PNG", "/PAPER=FIT", "/DPI=300", "/FILE=" + plot + ".png"}).status, 0);
-    p.shell("/usr/bin/python3 " + (kSource / "tests/render_dxf.py").string() + " " + plot + ".dxf " + plot +
-            "-dxf.png " + plot + ".png 300");
-    const auto compared = p.shell((kSource / "tests/compare_png_ink.py").string() + " " + plot + ".png " + plot +
+  struct Case {
+    std::string plot;
+    std::vector<std::string> switches;
+  };
+  const Case cases[] = {{"house", {}},
+                        {"font_sheet", {}},
+                        {"font_sheet", {"/ROT=30"}},
+                        {"font_sheet", {"/MIRROR=X", "/SCALE=0.5;1.5"}}};
+  for (const auto& c : cases) {
+    std::string name = c.plot;
+    for (const auto& sw : c.switches) name += " " + sw;
+    SCOPED_TRACE(name);
+    auto args = [&](std::vector<std::string> a) {
+      a.insert(a.end(), c.switches.begin(), c.switches.end());
+      return a;
+    };
+    ASSERT_EQ(p.run(args({c.plot + ".pci", "/FMT=DXF", "/FILE=" + c.plot + ".dxf", "/OPEN"})).status, 0);
+    ASSERT_EQ(p.run(args({c.plot + ".pci", "/FMT=PNG", "/PAPER=FIT", "/DPI=300", "/FILE=" + c.plot + ".png", "/OPEN"})).status, 0);
+    p.shell("/usr/bin/python3 " + (kSource / "tests/render_dxf.py").string() + " " + c.plot + ".dxf " + c.plot +
+            "-dxf.png " + c.plot + ".png 300");
+    const auto compared = p.shell((kSource / "tests/compare_png_ink.py").string() + " " + c.plot + ".png " + c.plot +
                                   "-dxf.png 0.99 --reach=2 --of-ink");
     EXPECT_NE(compared.find("within 2 pixels"), std::string::npos) << compared;
   }
