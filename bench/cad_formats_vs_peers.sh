@@ -12,19 +12,11 @@ build=${1:-build-bench}
 rounds=${TAVO_BENCH_ROUNDS:-5}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-"$build/bench/make_bench_plot" "$dir" --raster
 tavo=$(realpath "$build/tavo")
+"$build/bench/make_bench_plot" "$dir" --raster
 
-# measure <output file for "seconds kilobytes"> command...
-measure() {
-  local out=$1
-  shift
-  /usr/bin/time -f "%e %M" -o "$dir/time" "$@" > /dev/null 2>&1
-  cat "$dir/time" >> "$out"
-}
-median() {  # column of a measurement file
-  sort -n -k"$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print v[int((NR + 1) / 2)] }'
-}
+# shellcheck source=bench/measure.sh
+. bench/measure.sh
 
 cd "$dir/walk1m"
 "$tavo" plot.pci /FMT=HPGL /FILE=plot.hpgl /OPEN > /dev/null
