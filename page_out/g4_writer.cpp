@@ -28,7 +28,9 @@ namespace page_out {
 
 namespace {
 
+// Rows a page may have; a row is at most what a band holds (8191 bytes, less the margins).
 constexpr std::int32_t kMaxSide = 100'000;
+constexpr std::int32_t kMaxAcross = 65'000;
 
 struct Area {
   std::int32_t length;  // rows of the paper at the resolution
@@ -88,9 +90,8 @@ class G4Device final : public FileDevice {
       const double across = std::ceil(static_cast<double>(vector_out::offset(w.ymax, w.ymin)) * std::fabs(s.sy)) + 18;
       if (fit) a = {static_cast<std::int32_t>(std::min(along, 1e9)), static_cast<std::int32_t>(std::min(across, 1e9))};
     }
-    if (a.length > kMaxSide || a.width > kMaxSide) too_large(a);
+    if (a.length > kMaxSide || a.width > kMaxAcross) too_large(a);
     const auto g = raster_geometry(w, s.sx, s.sy, a.length, a.width);
-    if (static_cast<std::int64_t>(g.rowBytes) * 8 > kMaxSide) too_large(a);
 
     if (cals_ && p.window().page > 1 && out_.options.outputFilePath == "-") {
       core::fail(out_.console, "CALS writes one page a file: several pages cannot go to /FILE=-", routine());
@@ -125,8 +126,8 @@ class G4Device final : public FileDevice {
   [[noreturn]] void too_large(const Area& a) const {
     char text[200];
     std::snprintf(text, sizeof text,
-                  "Page of %d x %d pixels too large, at most %d on a side: lower /DPI=<dpi> or /SCALE=", a.width,
-                  a.length, kMaxSide);
+                  "Page of %d x %d pixels too large, at most %d x %d: lower /DPI=<dpi> or /SCALE=", a.width,
+                  a.length, kMaxAcross, kMaxSide);
     core::fail(out_.console, text, routine());
   }
   [[noreturn]] void encoder_failed() const {

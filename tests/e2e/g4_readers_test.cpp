@@ -156,11 +156,18 @@ TEST(G4Readers, StandardOutputAndTheSizeLimit) {
   r = p.run({"two.pci", "/FMT=CALS", "/FILE=-"});
   EXPECT_TRUE(r.contains_line("CALS writes one page a file: several pages cannot go to /FILE=-")) << r.out;
   EXPECT_TRUE(r.contains_line("STOP [CCCALS]")) << r.out;
-  // 200 mm at 600 dpi enlarged 100 times.
-  r = p.run({"house.pci", "/FMT=TIFF", "/PAPER=FIT", "/DPI=600", "/SCALE=100", "/OPEN"});
-  EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\nPage of \d+ x \d+ pixels too large, at most 100000 on a side: lower /DPI=<dpi> or /SCALE=\n)")))
-      << r.out;
-  EXPECT_TRUE(r.contains_line("STOP [CCTIFF]")) << r.out;
+  // Rows along the plot's X axis (200 mm), the pixels of a row across it (140 mm): each too many
+  // at 600 dpi enlarged so much, and the row too long for a band though the page has few rows.
+  for (const auto& [scale, size] : {std::pair{"/SCALE=100", "330727 x 472459"}, std::pair{"/SCALE=0.1;20", "66160 x 491"}}) {
+    SCOPED_TRACE(scale);
+    for (const auto* format : {"/FMT=TIFF", "/FMT=CALS"}) {
+      r = p.run({"house.pci", format, "/PAPER=FIT", "/DPI=600", scale, "/OPEN"});
+      EXPECT_TRUE(r.contains_line(std::string("Page of ") + size +
+                                  " pixels too large, at most 65000 x 100000: lower /DPI=<dpi> or /SCALE="))
+          << r.out;
+      EXPECT_TRUE(r.contains_line(std::string("STOP [") + (format[5] == 'T' ? "CCTIFF]" : "CCCALS]"))) << r.out;
+    }
+  }
 }
 
 // /BATCH names the outputs after their inputs; the manifest names the output of each input (for
