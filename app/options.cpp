@@ -324,6 +324,15 @@ void check_png_resolution(state::RunContext& ctx) {
   }
 }
 
+// TIFF and CALS pages at 300 dpi unless /DPI= gives one resolution of 50 to 2400 dpi.
+void check_g4_resolution(state::RunContext& ctx) {
+  auto& o = ctx.options;
+  if (!o.resolutionGiven) return;
+  if (o.resolutionX != o.resolutionY || o.resolutionX < 50 || o.resolutionX > 2400) {
+    core::fail(ctx.console, "Illegal value in /DPI=<dpi>, TIFF and CALS need one resolution of 50 to 2400 dpi", "TAVO");
+  }
+}
+
 // The warnings and stops that depend on the chosen format, in their order.
 void check_format(state::RunContext& ctx) {
   auto& o = ctx.options;
@@ -342,14 +351,16 @@ void check_format(state::RunContext& ctx) {
 
   const bool ccrf = o.outputFormat == core::OutputFormat::CCRF;
   const bool png = o.outputFormat == core::OutputFormat::PNG;
+  const bool g4 = o.outputFormat == core::OutputFormat::TIFF || o.outputFormat == core::OutputFormat::CALS;
   const bool eps = o.outputFormat == core::OutputFormat::EPS;
   const bool postScript = o.outputFormat == core::OutputFormat::PS || eps;
   // /PAPER=FIT is for the formats that draw true to size: PostScript, EPS and the drawings.
   const bool fit = o.paperSize == "FIT";
-  const bool usesPaper = format.kind == core::FormatClass::Page && (fit ? postScript || format.drawing : !eps && !ccrf);
+  const bool usesPaper = format.kind == core::FormatClass::Page && (fit ? postScript || format.drawing || g4 : !eps && !ccrf);
   if (o.widthGiven && !format.raster && !format.drawing) c.warning("Pen width definition ignored");
-  if (o.resolutionGiven && !ccrf && !png) c.warning("Resolution specification ignored");
+  if (o.resolutionGiven && !ccrf && !png && !g4) c.warning("Resolution specification ignored");
   if (png) check_png_resolution(ctx);
+  if (g4) check_g4_resolution(ctx);
   if (o.sizeGiven && !png) c.warning("Size specification ignored");
   if (o.paperGiven && !usesPaper) {
     o.paperSize = "A4";

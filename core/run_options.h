@@ -18,6 +18,7 @@ enum class OutputFormat {
   HPRTL, PCL3, BJC800,
   VIEW,
   DXF,
+  TIFF, CALS,
 };
 
 enum class FormatClass { Screen, Vector, Page, Unsupported };

@@ -49,6 +49,14 @@ inline constexpr std::array kExternalTools{
     ExternalTool{.program = "munged", .package = "munge"},
     ExternalTool{.program = "sshd", .package = "openssh-server"},
     ExternalTool{.program = "rsync", .package = "rsync"},
+    // DXF readers: ezdxf (its drawing add-on renders with python3-matplotlib), GDAL, LibreCAD.
+    ExternalTool{.program = "ezdxf", .package = "python3-ezdxf"},
+    ExternalTool{.program = "ogrinfo", .package = "gdal-bin"},
+    ExternalTool{.program = "librecad", .package = "librecad"},
+    ExternalTool{.program = "xvfb-run", .package = "xvfb"},
+    // TIFF and CALS readers.
+    ExternalTool{.program = "tiffinfo", .package = "libtiff-tools"},
+    ExternalTool{.program = "identify", .package = "imagemagick"},
 };
 
 enum class ToolVerdict { Run, Skip, Fail };

@@ -44,6 +44,14 @@ std::string read_file(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+ShellResult shell_in(const std::filesystem::path& dir, const std::string& command) {
+  const auto log = (dir / "shell.log").string();
+  ShellResult r;
+  r.status = std::system(("cd '" + dir.string() + "' && " + command + " > '" + log + "' 2>&1").c_str());
+  r.out = read_file(log);
+  return r;
+}
+
 bool RunResult::contains_line(const std::string& line) const {
   for (const auto& l : lines) {
     if (l == line) return true;

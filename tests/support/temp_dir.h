@@ -30,6 +30,14 @@ void write_file(const std::filesystem::path& path, const std::string& bytes);
 void write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 std::string read_file(const std::filesystem::path& path);
 
+// Runs a shell command in the folder, its output and errors into a log; the exit status and
+// the log's text.
+struct ShellResult {
+  int status = -1;
+  std::string out;
+};
+ShellResult shell_in(const std::filesystem::path& dir, const std::string& command);
+
 struct RunResult {
   int status = -1;     // exit status, 128 + the signal for a run a signal ended
   int signal = 0;      // the signal that ended the run, 0 when it exited

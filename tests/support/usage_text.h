@@ -34,9 +34,11 @@ inline const std::vector<std::string> kUsageLines{
     "       /FMT=PDF         PDF, one page a plot, true to size at /PAPER=FIT",
     "       /FMT=SVG         SVG, one file a page, one group a pen",
     "       /FMT=DXF         DXF for CAD, true size in mm, one layer a pen",
+    "       /FMT=TIFF        Group 4 TIFF, a page a plot, at /DPI= (300)",
+    "       /FMT=CALS        CALS Type 1, one file a page, at /DPI= (300)",
     "       /FMT=PNG         PNG, one file a page, anti-aliased at /DPI=",
-    "       /DPI=<dpi>       Resolution of PNG output, e.g. /DPI=300, /DPI=300x150",
-    "       /PAPER=FIT       Page of the drawing's size (PS, EPS, PDF, SVG, PNG)",
+    "       /DPI=<dpi>       PNG/TIFF/CALS resolution, e.g. /DPI=300, /DPI=300x150",
+    "       /PAPER=FIT       Drawing-size page: PS, EPS, PDF, SVG, PNG, TIFF, CALS",
     "       /WIDTH=<width>   PDF, SVG, PNG: pen widths in 1/10 mm, e.g. /WIDTH=333333333",
     "       /TEXT=NONE       DXF: no text of the symbol strings",
 };
