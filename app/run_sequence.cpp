@@ -19,9 +19,11 @@
 #include "core/fatal_stop.h"
 #include "core/limit_setting.h"
 #include "decoder/salvage.h"
-#include "page_out/render_pass.h"
 #include "platform/keyboard.h"
 #include "platform/standard_input.h"
+#include "render/output_context.h"
+#include "render/plot_device.h"
+#include "render/replay.h"
 #include "state/run_context.h"
 
 namespace app {
@@ -68,6 +70,7 @@ bool open_configuration_file(state::RunContext& ctx, platform::InputFile& file, 
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) return true;
   if (file.refused_kind()) {
+    ctx.console.begin_errors();
     ctx.console.new_line("Open error configuration file");
     core::fail(ctx.console, kNotRegular, "TAVO");
   }
@@ -89,9 +92,10 @@ std::string configuration_text(platform::InputFile& file) {
 
 void open_plot_file(state::RunContext& ctx) {
   if (!ctx.plotFile.open(ctx.options.inputFilePath)) {
+    ctx.console.begin_errors();
     ctx.console.new_line("Open error PCI plot file ");
     ctx.console.append_untrusted(ctx.options.inputFileName);
-    if (ctx.plotFile.refused_kind()) ctx.console.new_line(kNotRegular);
+    ctx.console.new_line(ctx.plotFile.refused_kind() ? kNotRegular : std::strerror(ctx.plotFile.open_error()));
     core::stop("TAVO");
   }
 }
@@ -100,6 +104,7 @@ void create_scratch_file(state::RunContext& ctx) {
   auto& c = ctx.console;
   // The system's reason follows on the next line when a create failed.
   const auto create_failed = [&c](int error) {
+    c.begin_errors();
     c.new_line("Open error temporary data file");
     c.new_line(std::strerror(error));
     core::stop("TAVO");
@@ -117,11 +122,13 @@ void create_scratch_file(state::RunContext& ctx) {
 }
 
 void open_configuration(state::RunContext& ctx) {
-  const auto no_configuration = [&ctx] {
+  platform::InputFile file;
+  const auto no_configuration = [&ctx, &file] {
+    ctx.console.begin_errors();
     ctx.console.new_line("Open error configuration file");
+    ctx.console.new_line(std::strerror(file.open_error()));
     core::fail(ctx.console, kLinkSwitchesHint, "TAVO");
   };
-  platform::InputFile file;
   if (!open_configuration_file(ctx, file, "TAVO.CFG") && !open_configuration_file(ctx, file, "tavo.cfg")) {
     const auto name = environment("TAVOCFG", kNoLimit);
     if (!name) no_configuration();
@@ -133,25 +140,18 @@ void open_configuration(state::RunContext& ctx) {
   read_configuration(ctx, in);
 }
 
-vector_out::OutputContext output_context(state::RunContext& ctx) {
-  return {.options = ctx.options,
-          .console = ctx.console,
-          .output = ctx.output,
-          .vectors = ctx.vectors,
-          .drawnExtents = ctx.drawnExtents,
-          .records = ctx.counters.records,
-          .plots = ctx.counters.plots,
-          .protocol = ctx.protocol,
-          .controller = ctx.controller};
-}
-
 void write_output(state::RunContext& ctx, const FormatInfo& format) {
-  auto out = output_context(ctx);
-  if (format.writer.vectors) {
-    format.writer.vectors(out);
-  } else if (format.writer.pages) {
-    const auto writer = format.writer.pages(out);
-    page_out::EXTRCT(out, *writer);
+  if (!format.device) return;
+  const render::OutputContext out{.options = ctx.options, .console = ctx.console, .output = ctx.output, .format = format};
+  const auto device = format.device({.out = out, .protocol = ctx.protocol, .controller = ctx.controller});
+  const render::PlotRecords records(
+      ctx.vectors, ctx.console,
+      {.drawn = ctx.drawnExtents, .records = ctx.counters.records, .plots = ctx.counters.plots},
+      ctx.options.mergePlots, ctx.labels);
+  if (format.replay == render::Replay::File) {
+    render::replay_file(records, *device);
+  } else {
+    render::EXTRCT(records, *device);
   }
 }
 
@@ -191,24 +191,27 @@ void dispatch_output(state::RunContext& ctx) {
   write_output(ctx, format);
 }
 
-void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens tokens) {
+bool read_plot(state::RunContext& ctx, std::span<const std::string> args, Tokens tokens,
+               std::optional<platform::StandardInputCopy>& standardInput) {
   auto& c = ctx.console;
   c.append(kBanner);
   c.SCRL();
 
   const auto tavocl = environment("TAVOCL", 128);
-  if (!parse_options(ctx, args, tavocl.value_or(""), tokens)) return;
+  if (!parse_options(ctx, args, tavocl.value_or(""), tokens)) return false;
   ctx.options.rasterThreads = thread_count(environment("TAVO_THREADS", 8).value_or(""));
 
   // Standard input is read once, into a copy that every step of the run opens by its name.
-  std::optional<platform::StandardInputCopy> standardInput;
   if (ctx.options.inputFilePath == kStandardStream) {
-    const auto limit = core::limit_from_environment(c, "TAVO_MAX_STDIN", "bytes", kStandardInputLimit,
-                                                    std::numeric_limits<std::int64_t>::max());
-    standardInput.emplace(static_cast<std::uint64_t>(limit));
-    if (standardInput->too_long()) {
-      core::fail(c, "Standard input longer than the limit of " + std::to_string(limit) + " bytes (TAVO_MAX_STDIN)",
-                 "TAVO");
+    // Bytes a caller of the library handed over are its own; a stream is copied up to a limit.
+    if (!standardInput) {
+      const auto limit = core::limit_from_environment(c, "TAVO_MAX_STDIN", "bytes", kStandardInputLimit,
+                                                      std::numeric_limits<std::int64_t>::max());
+      standardInput.emplace(static_cast<std::uint64_t>(limit));
+      if (standardInput->too_long()) {
+        core::fail(c, "Standard input longer than the limit of " + std::to_string(limit) + " bytes (TAVO_MAX_STDIN)",
+                   "TAVO");
+      }
     }
     if (!standardInput->ok()) core::fail(c, "Open error PCI plot file -", "TAVO");
     ctx.options.inputFilePath = standardInput->path();
@@ -227,7 +230,7 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens toke
   c.append_untrusted(ctx.options.inputFileName);
   c.new_line();
 
-  input::scan_or_salvage(ctx);
+  decoder::scan_or_salvage(ctx);
   if (!ctx.options.listOnly && !ctx.vectors.flush()) {
     // The routine that wrote the first record that did not reach the file.
     const auto routine = ctx.vectors.failed_routine();
@@ -235,11 +238,19 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens toke
   }
 
   print_run_report(ctx);
-  if (ctx.options.listOnly) return commit_output(ctx);
+  if (ctx.options.listOnly) {
+    commit_output(ctx);
+    return false;
+  }
+  return true;
+}
 
+void write_plot(state::RunContext& ctx) {
+  auto& c = ctx.console;
   const auto& d = ctx.drawnExtents;
   // Compared, not subtracted: a drawing can span more than the 32-bit range.
   if (d.xmax == d.xmin && d.ymax == d.ymin) {
+    c.begin_errors();
     c.new_line();
     core::fail(c, "Plot extent is 0 (zero)", "TAVO");
   }
@@ -247,6 +258,11 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens toke
   dispatch_output(ctx);
   ctx.vectors.close();
   commit_output(ctx);
+}
+
+void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens tokens) {
+  std::optional<platform::StandardInputCopy> standardInput;
+  if (read_plot(ctx, args, tokens, standardInput)) write_plot(ctx);
 }
 
 }  // namespace app

@@ -23,7 +23,7 @@ std::int64_t limit_from_environment(Console& console, const char* name, std::str
   const char* value = std::getenv(name);
   if (value == nullptr) return fallback;
   if (const auto limit = parse_limit(value, largest)) return *limit;
-  console.new_line(std::string(name) + " is not a number of " + std::string(what) + ", ignored");
+  console.warning(std::string(name) + " is not a number of " + std::string(what) + ", ignored");
   return fallback;
 }
 

@@ -7,7 +7,7 @@ namespace state {
 struct RunContext;
 }
 
-namespace input {
+namespace decoder {
 
 // What the scan has explained so far, for the link guess: bytes ignored between messages, and
 // where the last data message that was read and decoded whole ended.
@@ -31,4 +31,4 @@ bool is_padding(std::uint8_t byte);
 // tally, when given, is kept up to date as the scan goes.
 void scan_plot_file(state::RunContext& ctx, ScanTally* tally = nullptr);
 
-}  // namespace input
+}  // namespace decoder

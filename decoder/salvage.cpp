@@ -17,7 +17,7 @@
 #include "pipeline/record_limit.h"
 #include "state/run_context.h"
 
-namespace input {
+namespace decoder {
 namespace {
 
 // A stop the plot file caused, not a limit of the run.
@@ -36,16 +36,21 @@ void keep_whole_plots(state::RunContext& ctx, const core::FatalStop& stop) {
   ctx.counters.bytesRead = bytesRead;
   ctx.rawExtents = end.rawExtents;
   ctx.drawnExtents = end.drawnExtents;
+  // The texts of symbol strings after the last whole plot go with their records.
+  if (ctx.labels.size() > end.labels) ctx.labels.resize(end.labels);
   ctx.plotFile.close();
 
-  input::Damage d{.position = position,
+  state::Damage d{.position = position,
                   .stopLine = stop.stop_line(),
                   // Plots are counted at their search addresses; a drawing without one is one plot.
                   .plotsKept = std::max(end.counters.plots, 1),
                   .line = {}};
   d.line = "Plot file damaged at byte " + std::to_string(d.position) + " (" + d.stopLine + "): output holds plots 1 to " +
            std::to_string(static_cast<std::uint32_t>(d.plotsKept));
-  ctx.console.new_line(d.line);
+  // The stop's message went to the error stream, and the damage line follows it there; the
+  // report of the run goes on as always.
+  ctx.console.warning(d.line);
+  ctx.console.end_errors();
   ctx.damage = std::move(d);
 }
 
@@ -61,4 +66,4 @@ void scan_or_salvage(state::RunContext& ctx) {
   }
 }
 
-}  // namespace input
+}  // namespace decoder

@@ -5,7 +5,7 @@ namespace state {
 struct RunContext;
 }
 
-namespace input {
+namespace decoder {
 
 // The input pass (scan_plot_file). With /SALVAGE, a decoding stop after at least one END OF
 // PLOT does not end the run: the records, counters and extents go back to that END OF PLOT,
@@ -14,4 +14,4 @@ namespace input {
 // scratch file) and a stop before any plot ended still end the run.
 void scan_or_salvage(state::RunContext& ctx);
 
-}  // namespace input
+}  // namespace decoder

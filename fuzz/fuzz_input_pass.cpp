@@ -41,7 +41,7 @@ void check_salvage(state::RunContext& ctx, std::span<const std::uint8_t> plot) {
   const auto padding = ctx.counters.paddingIgnored;
   if (padding < 0 || padding > static_cast<std::int64_t>(plot.size())) std::abort();
   for (auto i = plot.size() - static_cast<std::size_t>(padding); i < plot.size(); ++i) {
-    if (!input::is_padding(plot[i])) std::abort();
+    if (!decoder::is_padding(plot[i])) std::abort();
   }
 }
 
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   return fuzz::run_one_input(data, size, kHeader, configure, [&](state::RunContext& ctx) {
     if (ctx.options.listOnly) return decoder::scan_plot_file(ctx);
     if (!ctx.vectors.create("")) return;
-    input::scan_or_salvage(ctx);
+    decoder::scan_or_salvage(ctx);
     check_salvage(ctx, std::span(data + kHeader, size - kHeader));
   });
 }

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace input {
+namespace state {
 
 struct MessageBuffer {
   static constexpr std::int32_t kCapacity = 1024;
@@ -22,4 +22,4 @@ struct MessageBuffer {
   }
 };
 
-}  // namespace input
+}  // namespace state

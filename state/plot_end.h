@@ -2,18 +2,20 @@
 // whole plots of a damaged plot file (/SALVAGE) goes back to it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "record/extents.h"
 #include "state/plot_state.h"
-#include "state/transform_settings.h"
 
-namespace input {
+namespace state {
 
 struct PlotEnd {
   RunCounters counters;
   record::Extents rawExtents;
   record::Extents drawnExtents;
+  std::size_t labels = 0;  // symbol-string texts kept by then
 };
 
 // Where a run that kept the whole plots found the damage.
@@ -24,4 +26,4 @@ struct Damage {
   std::string line;           // "Plot file damaged at byte ..."
 };
 
-}  // namespace input
+}  // namespace state

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace input {
+namespace state {
 
 struct PlotState {
   std::int32_t currentX = 0;  // plotter steps before transformation
@@ -29,4 +29,4 @@ struct RunCounters {
   std::int64_t paddingIgnored = 0;   // padding bytes after the last plot, not scanned
 };
 
-}  // namespace input
+}  // namespace state

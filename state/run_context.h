@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "core/console.h"
 #include "core/run_options.h"
@@ -14,6 +15,8 @@
 #include "state/plot_state.h"
 #include "state/symbol_state.h"
 #include "state/transform_settings.h"
+#include "record/extents.h"
+#include "record/label.h"
 #include "record/vector_file.h"
 
 namespace state {
@@ -36,12 +39,13 @@ struct RunContext {
   state::SymbolState symbols;
   state::CurveState curves;
   state::UserSymbolStore userSymbols;
-  std::optional<input::PlotEnd> lastPlotEnd;  // taken at every END OF PLOT
-  std::optional<input::Damage> damage;        // /SALVAGE kept the plots before it
+  std::optional<state::PlotEnd> lastPlotEnd;  // taken at every END OF PLOT
+  std::optional<state::Damage> damage;        // /SALVAGE kept the plots before it
 
   platform::OutputFile output;
   platform::InputFile plotFile;
   record::VectorFile vectors;
+  std::vector<record::Label> labels;  // the text of the symbol strings, in drawing order
 };
 
 }  // namespace state

@@ -79,7 +79,7 @@ TEST(FileReportTest, RunStateBecomesTheReport) {
   ctx.options.linkSource = core::LinkSource::CommandLine;
   EXPECT_EQ(file_report(ctx, "", {}).linkSource, "cfg");
   EXPECT_FALSE(r.damageByte);
-  ctx.damage = input::Damage{.position = 82, .stopLine = "STOP [RDBUFF]", .plotsKept = 1, .line = {}};
+  ctx.damage = state::Damage{.position = 82, .stopLine = "STOP [RDBUFF]", .plotsKept = 1, .line = {}};
   const auto partial = file_report(ctx, "", {});
   EXPECT_TRUE(partial.converted);
   EXPECT_EQ(partial.damageByte, 82u);

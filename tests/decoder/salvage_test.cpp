@@ -12,7 +12,7 @@
 #include "state/run_context.h"
 #include "tests/support/pci_builder.h"
 
-namespace input {
+namespace decoder {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -30,14 +30,14 @@ struct Result {
   std::optional<std::string> stopped;  // the stop line when the run ended
   std::int32_t records = 0;
   std::int32_t plots = 0;
-  std::optional<Damage> damage;
+  std::optional<state::Damage> damage;
 };
 
 Result salvage(const Bytes& bytes, bool on, std::int64_t recordLimit = 0) {
   core::Console console;
   state::RunContext ctx(console);
   ctx.options.salvage = on;
-  ctx.protocol = ProtocolSettings{.syncCount = 1, .syncValue = 2, .eomValue = 3, .checksumOn = true, .xonXoffOrDirect = true};
+  ctx.protocol = state::ProtocolSettings{.syncCount = 1, .syncValue = 2, .eomValue = 3, .checksumOn = true, .xonXoffOrDirect = true};
   ctx.plotFile.open_bytes(bytes);
   EXPECT_TRUE(ctx.vectors.create(""));
   ctx.vectors.set_record_limit(recordLimit);
@@ -127,4 +127,4 @@ TEST(SalvageTest, StopsBeforeAnyPlotEndedAndLimitsOfTheRunStillEndIt) {
 }
 
 }  // namespace
-}  // namespace input
+}  // namespace decoder
