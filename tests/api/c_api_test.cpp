@@ -156,6 +156,66 @@ TEST(CApi, StopsGiveTheMessageAndStopLineOfTheProgram) {
   }
 }
 
+// Padding after the last plot and a plot file damaged after it, in memory as the program reads
+// them from standard input: the same outputs, the padding line in the report, and /SALVAGE's
+// partial run as its own status with the damage line as the message and the program's stop
+// line of the damage.
+TEST(CApi, PaddingAndSalvagedDamageAsTheProgramGivesThem) {
+  const auto house = support::read_file(kSamples / "house.pci");
+  struct DamageCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> switches;
+    int programStatus;
+    tavo_status status;
+    std::string message;
+    std::string stopLine;
+    const char* reportLine;
+  };
+  const std::string damage = "Plot file damaged at byte 615 (STOP [RDBUFF]): output holds plots 1 to 1";
+  const std::vector<DamageCase> cases = {
+      {"padding", house + std::string(100, '\0'), {kLink}, 0, TAVO_OK, "", "", "100 bytes after the last plot ignored"},
+      {"junk after the plot", house + "\x02junk after the plot", {kLink}, 1, TAVO_STOPPED,
+       "Character value less than BIAS\nPosition 00000267 \nData message 6\n", "STOP [RDBUFF]", nullptr},
+      {"junk after the plot, salvaged", house + "\x02junk after the plot", {kLink, "/SALVAGE"}, 3, TAVO_PARTIAL,
+       damage + "\n", "STOP [RDBUFF]", "          1 plot(s) in program"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::TempDir dir;
+    std::vector<std::string> args{"-", "/FMT=PS", "/FILE=out.ps"};
+    args.insert(args.end(), c.switches.begin(), c.switches.end());
+    const auto program = support::run_tavo(dir.path(), args, {{"SOURCE_DATE_EPOCH", "1700000000"}}, c.bytes);
+    EXPECT_EQ(program.status, c.programStatus) << program.out;
+    const Plot plot(c.bytes, c.switches);
+    EXPECT_EQ(tavo_convert(plot.handle, "PS", nullptr), c.status) << tavo_report(plot.handle);
+    EXPECT_EQ(tavo_message(plot.handle), c.message);
+    EXPECT_EQ(tavo_stop_line(plot.handle), c.stopLine);
+    if (c.reportLine != nullptr) {
+      EXPECT_NE(std::string(tavo_report(plot.handle)).find(std::string("\n") + c.reportLine + "\n"), std::string::npos)
+          << tavo_report(plot.handle);
+    }
+    if (c.status == TAVO_STOPPED) {
+      EXPECT_EQ(tavo_output_count(plot.handle), 0u);
+      continue;
+    }
+    ASSERT_EQ(tavo_output_count(plot.handle), 1u);
+    std::size_t size = 0;
+    const auto* data = tavo_output_data(plot.handle, 0, &size);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), size), support::read_file(dir / "out.ps"));
+    // The vectors of the plots kept, as the whole house gives them.
+    const Plot whole(house, {kLink});
+    ASSERT_EQ(tavo_read_vectors(whole.handle), TAVO_OK);
+    EXPECT_EQ(tavo_read_vectors(plot.handle), c.status);
+    EXPECT_EQ(tavo_vector_count(plot.handle), tavo_vector_count(whole.handle));
+    // Walked without a read first, the vectors are read as well.
+    const Plot walked(c.bytes, c.switches);
+    tavo_vector v{};
+    EXPECT_EQ(tavo_next_vector(walked.handle, &v), 1);
+    EXPECT_EQ(tavo_last_status(walked.handle), c.status);
+  }
+}
+
 TEST(CApi, RefusesTheScreenFormats) {
   const Plot plot(kSamples / "house.pci");
   for (const char* format : {"SCRN", "view"}) {

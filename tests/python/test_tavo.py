@@ -137,6 +137,23 @@ def test_stops_raise_tavo_error(tmp_path, name, plot, keywords, fmt):
     assert e.report[-1] == e.stop_line
 
 
+def test_salvage_keeps_the_plots_before_damage(tmp_path):
+    house = (SAMPLES / "house.pci").read_bytes()
+    damaged = house + b"\x02junk after the plot"
+    run, want = program(tmp_path, "-", "PS", "/CFG=" + LINK, "/SALVAGE", stdin=damaged)
+    assert run.returncode == 3
+    damage = "Plot file damaged at byte 615 (STOP [RDBUFF]): output holds plots 1 to 1"
+    assert damage.encode() + b"\n" in run.stderr
+    result = tavo.convert(damaged, "PS", cfg=LINK, salvage=True)
+    assert result.damage == damage
+    assert result.outputs == want
+    assert tavo.convert(house, "PS", cfg=LINK).damage is None
+    assert len(tavo.vectors(damaged, cfg=LINK, salvage=True)) == len(tavo.vectors(house, cfg=LINK))
+    with pytest.raises(tavo.Error) as caught:
+        tavo.convert(damaged, "PS", cfg=LINK)
+    assert caught.value.stop_line == "STOP [RDBUFF]"
+
+
 def test_screen_formats_are_refused():
     with pytest.raises(tavo.Error):
         tavo.convert(SAMPLES / "house.pci", "scrn", cfg=LINK)
