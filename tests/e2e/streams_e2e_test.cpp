@@ -125,7 +125,11 @@ TEST(StreamsE2eTest, PaddingIsReportedAndSalvagedDamageGoesToStandardError) {
        {"", "Character value less than BIAS", "Position 00000267 ", "Data message 6", damage},
        {"          1 plot(s) in program", "HP-GL output file: J.HPGL"}},
       {{"junk.pci", "--salvage", "/FMT=HPGL", "/FILE=k.hpgl", "/QUIET"}, 3, {damage}, {}},
+      // A partial file of /BATCH is named with the failures.
+      {{"/BATCH", "junk.pci", "/SALVAGE", "/FMT=HPGL", "/FILE=batch"}, 3,
+       {"JUNK.PCI -> batch/junk.hpgl  PARTIAL  1 plot, damaged at byte 615 (STOP [RDBUFF])"}, {}},
   };
+  fs::create_directory(f.dir / "batch");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args.back());
     const auto r = f.apart(c.args);
