@@ -113,6 +113,7 @@ bool read_field(FileReport& r, std::string_view key, std::string_view value) {
   if (key == "stop") return r.stop = unescaped(value), true;
   if (key == "message") return r.message = unescaped(value), true;
   if (key == "error") return r.errorLines.push_back(unescaped(value)), true;
+  if (key == "output") return r.outputs.push_back(unescaped(value)), true;
   if (key == "bytes") return read_number(value, r.bytesRead);
   if (key == "messages") return read_number(value, r.messages);
   if (key == "plots") return read_number(value, r.plots);
@@ -168,6 +169,7 @@ FileReport file_report(const state::RunContext& ctx, std::string_view stop, cons
   for (int pen = 1; pen <= 16; ++pen) {
     if (ctx.counters.pensUsed[static_cast<std::size_t>(pen)]) r.pensUsed.push_back(pen);
   }
+  if (r.converted) r.outputs = ctx.outputsWritten;
   return r;
 }
 
@@ -195,6 +197,7 @@ std::string encode_report(const FileReport& r) {
   line("checksum", r.checksum ? "1" : "0");
   line("xon_xoff", r.xonXoff ? "1" : "0");
   line("link_source", r.linkSource);
+  for (const auto& o : r.outputs) line("output", escaped(o));
   out += "end\n";
   return out;
 }

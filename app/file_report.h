@@ -44,7 +44,8 @@ struct FileReport {
   int eomValue = 0;
   bool checksum = false;
   bool xonXoff = false;
-  std::string linkSource = "file";  // "file" (TAVO.CFG or TAVOCFG), "auto" (/AUTO) or "cfg" (/CFG=)
+  std::string linkSource = "file";
+  std::vector<std::string> outputs;  // the files the output took, pages in their order  // "file" (TAVO.CFG or TAVOCFG), "auto" (/AUTO) or "cfg" (/CFG=)
   bool operator==(const FileReport&) const = default;
 };
 

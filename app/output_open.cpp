@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "app/output_formats.h"
+#include "app/output_names.h"
 #include "app/run_sequence.h"
 #include "core/fatal_stop.h"
 #include "platform/pending_name.h"
@@ -77,8 +78,13 @@ void open_output(state::RunContext& ctx) {
 }
 
 void commit_output(state::RunContext& ctx) {
+  auto paths = ctx.output.final_paths();
+  check_output_names(ctx, paths);
   const int error = ctx.output.commit();
-  if (error == 0) return;
+  if (error == 0) {
+    ctx.outputsWritten = std::move(paths);
+    return;
+  }
   if (error == EIO) core::fail(ctx.console, "Write error output file", "TAVO");
   // Without /OPEN a file that appeared under the name during the run is never replaced.
   open_error(ctx.console, ctx.options.outputFileName, error == EEXIST ? kMayExist : reason_text(error));

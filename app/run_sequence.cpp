@@ -57,7 +57,10 @@ std::int32_t thread_count(std::string_view text) {
 // The configuration file named `path`: false when it cannot be opened, so the lookup goes on;
 // a FIFO or a device in its place stops the run.
 bool open_configuration_file(state::RunContext& ctx, platform::InputFile& file, const std::string& path) {
-  if (file.open(path)) return true;
+  if (file.open(path)) {
+    ctx.configurationPath = path;
+    return true;
+  }
   // A folder of that name reads as an empty file, as it always did: a read error follows.
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) return true;

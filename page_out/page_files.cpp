@@ -39,7 +39,7 @@ PageFile::PageFile(vector_out::OutputContext& ctx, std::string_view label, std::
   // A regular file takes its name only when it is whole, as the run's output does.
   const bool opened = platform::is_device_path(path)
                           ? (o.overwriteOutput ? file_.open_truncate(path) : file_.create_new(path))
-                          : file_.open_pending(path, o.overwriteOutput);
+                          : ctx.output.open_companion(file_, path, o.overwriteOutput);
   if (!opened) open_error(ctx.console, name_, file_.open_error(), !o.overwriteOutput, routine);
 }
 
@@ -47,7 +47,8 @@ void PageFile::complete() {
   vector_out::ByteSink sink(output(), ctx_.console, routine_);
   sink.flush();
   if (!own_) return;
-  const int error = file_.commit();
+  // The page takes its name with the run's output, when the run ends well.
+  const int error = file_.close() ? 0 : EIO;
   if (error == EIO) core::fail(ctx_.console, "Write error output file", routine_);
   if (error != 0) open_error(ctx_.console, name_, error, !ctx_.options.overwriteOutput, routine_);
 }

@@ -1,7 +1,7 @@
 // The output of one page of a format that writes one document a page (SVG, PNG): the run's
 // output file for the first page, a file of its own for each further page ("name-2.svg"),
-// named on the console with the format's label. A further page's file takes its name only
-// when it is complete, so a run that stops leaves none behind.
+// named on the console with the format's label. A further page's file takes its name together
+// with the run's output when the run ends well, so a run that stops leaves none behind.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,8 @@ class PageFile {
   PageFile& operator=(const PageFile&) = delete;
 
   platform::OutputFile& output() { return own_ ? file_ : ctx_.output; }
-  // Writes out what is buffered; a file of its own is closed and takes its name. A failed
-  // write stops the run with "Write error output file" in the name of the routine.
+  // Writes out what is buffered; a file of its own is closed. A failed write stops the run
+  // with "Write error output file" in the name of the routine.
   void complete();
 
  private:

@@ -2,6 +2,9 @@
 // counters and extents, and the open files. One instance per run, passed by reference.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "core/console.h"
 #include "core/run_options.h"
 #include "platform/files.h"
@@ -35,6 +38,8 @@ struct RunContext {
   symbols::UserSymbolStore userSymbols;
 
   platform::OutputFile output;
+  std::vector<std::string> outputsWritten;  // the files the output took, once it is committed
+  std::string configurationPath;            // the configuration file read, if one was
   platform::InputFile plotFile;
   pipeline::VectorFile vectors;
 };

@@ -367,8 +367,10 @@ TEST(BatchE2eTest, KilledChildIsReportedAndTheBatchGoesOn) {
   const auto pid = start(a.dir.path(), a.slow_batch({}), io / "out", io / "err");
   const auto kids = wait_for_children(pid, 1);
   ASSERT_EQ(kids.size(), 1u);
-  // Killed once it is converting: its log has the lines of the input pass.
-  for (int i = 0; i < 1000 && support::read_file(a.dir / "slow.pcl.log").find("Input file: SLOW.PCI") == std::string::npos; ++i) {
+  // Killed once it is converting: its log has the lines of the input pass. The log takes its
+  // name only when the file has ended, so it is read through the child's standard output.
+  const auto growingLog = "/proc/" + std::to_string(kids.front()) + "/fd/1";
+  for (int i = 0; i < 1000 && support::read_file(growingLog).find("Input file: SLOW.PCI") == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ::kill(kids.front(), SIGKILL);
