@@ -23,21 +23,23 @@ bool same_name(const std::string& a, const std::string& b) {
 std::string output_owner(const std::string& shownInput) { return "the output of " + shownInput; }
 std::string input_owner(const std::string& shownInput) { return "the input " + shownInput; }
 
-void check_output_names(state::RunContext& ctx, const std::vector<std::string>& paths) {
+void check_output_name(state::RunContext& ctx, const std::string& path) {
   const auto& o = ctx.options;
-  const auto input = core::visible_form(o.inputFileName);
-  const char* claims = std::getenv(kBatchClaimsVariable);
-  for (const auto& path : paths) {
-    const auto name = shown_path(path);
-    if (same_name(path, o.inputFilePath)) core::fail(ctx.console, "Output file " + name + " is the PCI plot file", "TAVO");
-    if (!ctx.configurationPath.empty() && same_name(path, ctx.configurationPath)) {
-      core::fail(ctx.console, "Output file " + name + " is the configuration file", "TAVO");
-    }
-    if (claims == nullptr || *claims == '\0') continue;
-    if (const auto holder = platform::NameClaims(claims).claim(path, output_owner(input))) {
-      core::fail(ctx.console, "Output file " + name + " of " + input + " is already " + *holder, "TAVO");
-    }
+  const auto name = shown_path(path);
+  if (same_name(path, o.inputFilePath)) core::fail(ctx.console, "Output file " + name + " is the PCI plot file", "TAVO");
+  if (!ctx.configurationPath.empty() && same_name(path, ctx.configurationPath)) {
+    core::fail(ctx.console, "Output file " + name + " is the configuration file", "TAVO");
   }
+  const char* claims = std::getenv(kBatchClaimsVariable);
+  if (claims == nullptr || *claims == '\0') return;
+  const auto input = core::visible_form(o.inputFileName);
+  if (const auto holder = platform::NameClaims(claims).claim(path, output_owner(input))) {
+    core::fail(ctx.console, "Output file " + name + " of " + input + " is already " + *holder, "TAVO");
+  }
+}
+
+void check_output_names(state::RunContext& ctx, const std::vector<std::string>& paths) {
+  for (const auto& path : paths) check_output_name(ctx, path);
 }
 
 }  // namespace app

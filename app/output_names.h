@@ -22,8 +22,10 @@ std::string output_owner(const std::string& shownInput);
 std::string input_owner(const std::string& shownInput);
 constexpr const char* kManifestOwner = "the manifest";
 
-// Stops the run (STOP [TAVO]) with a line that names the file and both owners when one of
-// `paths` may not be written.
+// Stops the run (STOP [TAVO]) with a line that names the file and both owners when `path` may
+// not be written. Each name the output takes is checked when its file is opened (the
+// configuration file is not known yet for the first) and again before the output is committed.
+void check_output_name(state::RunContext& ctx, const std::string& path);
 void check_output_names(state::RunContext& ctx, const std::vector<std::string>& paths);
 
 }  // namespace app

@@ -67,6 +67,7 @@ void open_output(state::RunContext& ctx) {
     return;
   }
   bool opened = false;
+  out.set_name_check([&ctx](const std::string& name) { check_output_name(ctx, name); });
   if (platform::is_device_path(path)) {
     opened = o.overwriteOutput ? out.open_truncate(path) : out.create_new(path);
   } else {

@@ -162,7 +162,7 @@ std::string page_file_name(std::string_view name, std::int32_t number) {
   const bool hasExtension = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
   const auto stem = hasExtension ? name.substr(0, dot) : name;
   const auto extension = hasExtension ? name.substr(dot) : std::string_view{};
-  return std::string(stem) + "-" + std::to_string(number) + std::string(extension);
+  return std::string(stem) + "." + std::to_string(number) + std::string(extension);
 }
 
 }  // namespace page_out

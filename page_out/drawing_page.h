@@ -83,7 +83,8 @@ void walk_page(vector_out::OutputContext& ctx, std::string_view routine, const P
                const DrawingPage& geometry, PolylineSink& sink);
 
 // The file of page `number` of a format written one document a page: the name itself for
-// page 1, "name-2.ext", "name-3.ext", ... after it.
+// page 1, "name.2.ext", "name.3.ext", ... after it. A name of DOS form has one dot at most, so
+// no output named after such an input (or given in such a form) is ever a page of another.
 std::string page_file_name(std::string_view name, std::int32_t number);
 
 }  // namespace page_out

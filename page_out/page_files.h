@@ -1,5 +1,5 @@
 // The output of one page of a format that writes one document a page (SVG, PNG): the run's
-// output file for the first page, a file of its own for each further page ("name-2.svg"),
+// output file for the first page, a file of its own for each further page ("name.2.svg"),
 // named on the console with the format's label. A further page's file takes its name together
 // with the run's output when the run ends well, so a run that stops leaves none behind.
 #pragma once

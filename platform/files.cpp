@@ -60,7 +60,8 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       buffer_(std::exchange(other.buffer_, std::vector<std::uint8_t>(kBufferSize))),
       used_(std::exchange(other.used_, 0)),
       pending_(std::move(other.pending_)),
-      companions_(std::move(other.companions_)) {}
+      companions_(std::move(other.companions_)),
+      nameCheck_(std::move(other.nameCheck_)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
@@ -72,6 +73,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     used_ = std::exchange(other.used_, 0);
     pending_ = std::move(other.pending_);
     companions_ = std::move(other.companions_);
+    nameCheck_ = std::move(other.nameCheck_);
   }
   return *this;
 }
@@ -105,6 +107,7 @@ bool OutputFile::open_device(const std::string& path) {
 }
 
 bool OutputFile::open_pending(const std::string& path, bool replace) {
+  if (nameCheck_) nameCheck_(path);
   close();
   pending_.discard();
   companions_.discard();
@@ -116,6 +119,7 @@ bool OutputFile::open_pending(const std::string& path, bool replace) {
 }
 
 bool OutputFile::open_companion(OutputFile& page, const std::string& path, bool replace) {
+  if (nameCheck_) nameCheck_(path);
   page.close();
   page.pending_.discard();
   page.companions_.discard();

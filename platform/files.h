@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +37,10 @@ class OutputFile {
   bool open_truncate(const std::string& path);
   // Opens a device for writing without blocking on it (a serial line without carrier).
   bool open_device(const std::string& path);
+  // Called with the final name of every pending file and companion before it is created; it
+  // may end the run (by an exception) when the name must not be written.
+  using NameCheck = std::function<void(const std::string& path)>;
+  void set_name_check(NameCheck check) { nameCheck_ = std::move(check); }
   // A regular file that gets its name only by commit(), when it is whole (PendingName);
   // `replace` allows commit() to replace a file of that name.
   bool open_pending(const std::string& path, bool replace);
@@ -99,6 +104,7 @@ class OutputFile {
   std::size_t used_ = 0;
   PendingName pending_;
   PendingFolder companions_;
+  NameCheck nameCheck_;
 };
 
 // What an input may be. A FIFO or a device could block the run forever or never end, so only

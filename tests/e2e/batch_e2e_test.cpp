@@ -347,6 +347,7 @@ Strings hidden_files(const fs::path& dir) {
   for (const auto& e : fs::directory_iterator(dir)) {
     if (e.path().filename().string().starts_with(".tavo-")) names.push_back(e.path().filename().string());
   }
+  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -373,9 +374,17 @@ TEST(BatchE2eTest, KilledChildIsReportedAndTheBatchGoesOn) {
   for (int i = 0; i < 1000 && support::read_file(growingLog).find("Input file: SLOW.PCI") == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  // A run beside the batch, writing into the same folder, holds hidden files of its own: they
+  // are not the killed child's, and stay.
+  support::write_file(a.dir / ".tavo-OtherRun01", "another run's page 1");
+  fs::create_directory(a.dir / ".tavo-OtherRun02");
+  support::write_file(a.dir / ".tavo-OtherRun02/0", "another run's page 2");
   ::kill(kids.front(), SIGKILL);
   const auto r = finish(pid, io / "out", io / "err");
   EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(hidden_files(a.dir.path()), (Strings{".tavo-OtherRun01", ".tavo-OtherRun02"}));
+  fs::remove_all(a.dir / ".tavo-OtherRun01");
+  fs::remove_all(a.dir / ".tavo-OtherRun02");
   EXPECT_TRUE(has_line(r.lines, "SLOW.PCI  FAILED  killed by signal 9 (Killed)")) << r.out;
   EXPECT_TRUE(has_line(r.lines, "HOUSE.PCI -> house.pcl  1 plot, 103 vectors")) << r.out;
   EXPECT_FALSE(fs::exists(a.dir / "slow.pcl"));

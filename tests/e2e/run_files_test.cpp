@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -149,6 +153,147 @@ TEST(RunFiles, TheManifestIsOnlyEverAppendedTo) {
   const auto text = f.read("m.jsonl");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
   EXPECT_NE(text.find("\"status\": \"converted\""), std::string::npos);
+}
+
+// A page of one input's output and the output of another input want one name: the file that
+// claims it later fails with both inputs named, and nothing of it is written; the pages of the
+// other stay whole. With /JOBS=2 either may be first.
+TEST(RunFiles, AClashOfNamesFailsTheLaterFileAndNamesBothInputs) {
+  for (const char* jobs : {"/JOBS=1", "/JOBS=2"}) {
+    for (const bool open : {false, true}) {
+      SCOPED_TRACE(std::string(jobs) + (open ? " /OPEN" : ""));
+      Folder f;
+      f.plot("pages_3plots_28B.pci", "in/multi3.pci");
+      f.plot("line_16B.pci", "in/multi3.2.pci");
+      fs::create_directory(f.dir / "out");
+      Strings args{"/BATCH", "in/multi3.pci", "in/multi3.2.pci", "/FMT=SVG", "/FILE=out", jobs, "/MANIFEST=m.jsonl"};
+      if (open) args.emplace_back("/OPEN");
+      const auto r = f.run(args);
+      EXPECT_EQ(r.status, 1) << r.out;
+      const auto manifest = f.read("m.jsonl");
+      const bool multiFirst = r.contains_line("IN/MULTI3.PCI -> out/multi3.svg  3 plots, 3 vectors");
+      if (std::string(jobs) == "/JOBS=1") EXPECT_TRUE(multiFirst) << r.out;
+      const std::string message = multiFirst
+          ? "Output file OUT/MULTI3.2.SVG of IN/MULTI3.2.PCI is already the output of IN/MULTI3.PCI"
+          : "Output file OUT/MULTI3.2.SVG of IN/MULTI3.PCI is already the output of IN/MULTI3.2.PCI";
+      EXPECT_TRUE(r.contains_line(std::string(multiFirst ? "IN/MULTI3.2.PCI" : "IN/MULTI3.PCI") +
+                                  "  FAILED  STOP [TAVO] " + message))
+          << r.out;
+      EXPECT_NE(manifest.find("\"status\": \"failed\", \"stop\": \"TAVO\", \"message\": \"" + message + "\""),
+                std::string::npos)
+          << manifest;
+      // What is there is the winner's, whole.
+      Folder single;
+      single.plot(multiFirst ? "pages_3plots_28B.pci" : "line_16B.pci", "in/" + std::string(multiFirst ? "multi3.pci" : "multi3.2.pci"));
+      const auto one = single.run({multiFirst ? "in/multi3.pci" : "in/multi3.2.pci", "/FMT=SVG", "/FILE=o.svg"});
+      ASSERT_EQ(one.status, 0) << one.out;
+      auto title = [](std::string svg) {  // the title names the input as typed
+        const auto at = svg.find("<title>");
+        return at == std::string::npos ? svg : svg.substr(0, at) + svg.substr(svg.find("</title>"));
+      };
+      EXPECT_EQ(title(f.read("out/multi3.2.svg")), title(single.read("o.svg")));
+      if (multiFirst) {
+        EXPECT_EQ(title(f.read("out/multi3.3.svg")), title(single.read("o.3.svg")));
+        EXPECT_NE(manifest.find("\"outputs\": [\"out/multi3.svg\", \"out/multi3.2.svg\", \"out/multi3.3.svg\"]"),
+                  std::string::npos)
+            << manifest;
+      } else {
+        EXPECT_FALSE(f.exists("out/multi3.svg"));
+        EXPECT_FALSE(f.exists("out/multi3.3.svg"));
+      }
+      EXPECT_TRUE(f.hidden().empty());
+    }
+  }
+}
+
+// Concurrent runs: a bounded number of trials, each of which went wrong more often than not
+// before outputs were named as sets and a batch removed only what it made.
+TEST(RunFiles, ConcurrentOpenRunsToOneNameLeaveThePagesOfOneRun) {
+  constexpr int kRuns = 12;
+  constexpr int kTrials = 20;
+  Folder refs;
+  std::vector<std::vector<std::string>> pages(kRuns);
+  std::vector<std::string> names;  // the files of the output: o.svg and its pages
+  for (int k = 0; k < kRuns; ++k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "three_pages_%02d.pci", k);
+    refs.plot(name, "p.pci");
+    ASSERT_EQ(refs.run({"p.pci", "/FMT=SVG", "/FILE=o.svg", "/OPEN"}).status, 0);
+    if (names.empty()) {
+      for (const auto& n : refs.names()) {
+        if (n.starts_with("o") && n.ends_with(".svg")) names.push_back(n);
+      }
+    }
+    for (const auto& page : names) pages[static_cast<std::size_t>(k)].push_back(refs.read(page));
+  }
+  ASSERT_EQ(names.size(), 3u);
+  Folder f;
+  for (int k = 0; k < kRuns; ++k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "three_pages_%02d.pci", k);
+    f.plot(name, "in" + std::to_string(k) + "/p.pci");
+  }
+  for (int trial = 0; trial < kTrials; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    std::vector<std::unique_ptr<support::TavoProcess>> runs;
+    for (int k = 0; k < kRuns; ++k) {
+      runs.push_back(std::make_unique<support::TavoProcess>(
+          f.dir.path(), Strings{"in" + std::to_string(k) + "/p.pci", "/FMT=SVG", "/FILE=o.svg", "/OPEN"}));
+    }
+    for (auto& p : runs) EXPECT_EQ(p->wait().status, 0);
+    std::vector<std::string> left;
+    for (const auto& page : names) left.push_back(f.read(page));
+    // The title holds the input's folder: strip it to compare with the reference runs.
+    for (auto& page : left) {
+      const auto at = page.find("<title>IN");
+      if (at != std::string::npos) page.erase(at + 7, page.find('/', at) + 1 - (at + 7));
+    }
+    EXPECT_NE(std::find(pages.begin(), pages.end(), left), pages.end()) << "pages of different runs";
+    EXPECT_TRUE(f.hidden().empty());
+  }
+}
+
+TEST(RunFiles, ConcurrentBatchesKeepEveryOutputTheyReportAndEveryManifestLine) {
+  constexpr int kFiles = 100;
+  constexpr int kBatches = 4;
+  for (const bool open : {false, true}) {
+    SCOPED_TRACE(open ? "with /OPEN, one manifest" : "without /OPEN");
+    Folder f;
+    Strings inputs;
+    for (int i = 0; i < kFiles; ++i) {
+      inputs.push_back("in/p" + std::to_string(i) + ".pci");
+      f.plot("line_16B.pci", inputs.back());
+    }
+    // Without /OPEN the child of a later batch fails when another batch named the output
+    // first: such a failure once made its batch remove the other batch's output.
+    fs::create_directory(f.dir / "out");
+    std::vector<std::unique_ptr<support::TavoProcess>> runs;
+    for (int b = 0; b < kBatches; ++b) {
+      Strings args{"/BATCH", "/FMT=SVG", "/FILE=out", "/JOBS=4",
+                   open ? std::string("/MANIFEST=m.jsonl") : "/MANIFEST=m" + std::to_string(b) + ".jsonl"};
+      if (open) args.emplace_back("/OPEN");
+      args.insert(args.end(), inputs.begin(), inputs.end());
+      runs.push_back(std::make_unique<support::TavoProcess>(f.dir.path(), args));
+    }
+    for (auto& p : runs) p->wait();
+    std::set<std::string> converted;
+    std::size_t lines = 0;
+    for (const auto& e : fs::directory_iterator(f.dir.path())) {
+      if (e.path().extension() != ".jsonl") continue;
+      std::istringstream in(support::read_file(e.path()));
+      for (std::string line; std::getline(in, line); ++lines) {
+        ASSERT_TRUE(line.starts_with("{\"input\": ") && line.ends_with("}")) << line;
+        const auto at = line.find("\"outputs\": [\"");
+        if (line.find("\"status\": \"converted\"") != std::string::npos && at != std::string::npos) {
+          converted.insert(line.substr(at + 13, line.find('"', at + 13) - (at + 13)));
+        }
+      }
+    }
+    EXPECT_EQ(lines, static_cast<std::size_t>(kFiles * kBatches));
+    EXPECT_EQ(converted.size(), static_cast<std::size_t>(kFiles));
+    for (const auto& name : converted) EXPECT_TRUE(f.read(name).ends_with("</svg>\n")) << name;
+    EXPECT_TRUE(f.hidden().empty());
+  }
 }
 
 }  // namespace
