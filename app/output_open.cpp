@@ -23,7 +23,7 @@ constexpr const char* kMayExist = "File may already exist, use /OPEN to overwrit
   console.new_line("Open error output file ");
   console.append_untrusted(name);
   console.new_line(reason);
-  core::stop("TAVO");
+  core::stop("TAVO", "Open error output file " + core::visible_form(name) + ": " + std::string(reason));
 }
 
 std::string reason_text(int error) { return std::strerror(error); }

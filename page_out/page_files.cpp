@@ -19,8 +19,9 @@ namespace {
                              std::string_view routine) {
   console.new_line("Open error output file ");
   console.append_untrusted(name);
-  console.new_line(mayExist && error == EEXIST ? "File may already exist, use /OPEN to overwrite" : std::strerror(error));
-  core::stop(routine);
+  const std::string reason = mayExist && error == EEXIST ? "File may already exist, use /OPEN to overwrite" : std::strerror(error);
+  console.new_line(reason);
+  core::stop(routine, "Open error output file " + core::visible_form(name) + ": " + reason);
 }
 
 }  // namespace

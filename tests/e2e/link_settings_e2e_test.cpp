@@ -65,7 +65,9 @@ Run run_house(const app::FormatInfo& format, const Strings& extra, const std::st
   support::write_file(dir / "events.txt", "0 close\n");
   Run r;
   r.result = support::run_tavo(dir.path(), args,
-                               {{"TAVO_SCREEN", "memory"}, {"TAVO_EVENTS", (dir / "events.txt").string()},
+                               // A fixed creation date: runs a second apart give the same PDF.
+                               {{"SOURCE_DATE_EPOCH", "820540800"}, {"TAVO_SCREEN", "memory"},
+                                {"TAVO_EVENTS", (dir / "events.txt").string()},
                                 {"TAVO_CAPTURE", dir.path().string()}});
   const auto written = dir / (screen ? "page-1.png" : "out.bin");
   if (fs::exists(written)) r.output = support::read_file(written);

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -294,6 +296,65 @@ TEST(RunFiles, ConcurrentBatchesKeepEveryOutputTheyReportAndEveryManifestLine) {
     for (const auto& name : converted) EXPECT_TRUE(f.read(name).ends_with("</svg>\n")) << name;
     EXPECT_TRUE(f.hidden().empty());
   }
+}
+
+// A run that fails after its first pages leaves none of them: a page name taken, a signal, a
+// batch's time limit. Nothing then blocks the next run.
+TEST(RunFiles, AFailedRunLeavesNoPage) {
+  for (const char* format : {"SVG", "PNG"}) {
+    SCOPED_TRACE(format);
+    std::string ext = format;
+    for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    Folder f;
+    f.plot("pages_3plots_28B.pci", "p.pci");
+    support::write_file(f.dir / ("o.3." + ext), "taken");
+    const auto r = f.run({"p.pci", std::string("/FMT=") + format, "/FILE=o." + ext});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(r.contains_line("Open error output file O.3." + std::string(format))) << r.out;
+    EXPECT_EQ(f.names(), (std::set<std::string>{"TAVO.CFG", "p.pci", "o.3." + ext}));
+    fs::remove(f.dir / ("o.3." + ext));
+    EXPECT_EQ(f.run({"p.pci", std::string("/FMT=") + format, "/FILE=o." + ext}).status, 0);
+    EXPECT_EQ(f.names(), (std::set<std::string>{"TAVO.CFG", "p.pci", "o." + ext, "o.2." + ext, "o.3." + ext}));
+  }
+  // SIGTERM once the further pages are being written (their hidden folder is there).
+  Folder f;
+  f.plot("png_pages_84B.pci", "n.pci");
+  support::TavoProcess p(f.dir.path(), {"n.pci", "/FMT=PNG", "/DPI=300", "/FILE=n.png"});
+  bool pages = false;
+  for (int i = 0; i < 2000 && !pages; ++i) {
+    for (const auto& name : f.hidden()) pages = pages || fs::is_directory(f.dir / name);
+    if (!pages) ::usleep(2000);
+  }
+  ASSERT_TRUE(pages);
+  p.send(SIGTERM);
+  const auto r = p.wait();
+  EXPECT_EQ(r.signal, SIGTERM) << r.out;
+  EXPECT_EQ(f.names(), (std::set<std::string>{"TAVO.CFG", "n.pci"}));
+}
+
+TEST(RunFiles, AFailedBatchFileLeavesNoPageAndItsRealMessage) {
+  Folder f;
+  f.plot("png_pages_84B.pci", "in/n.pci");
+  f.plot("pages_3plots_28B.pci", "in/m.pci");
+  fs::create_directory(f.dir / "out");
+  support::write_file(f.dir / "out/m.3.png", "taken");
+  const auto slow = f.run({"/BATCH", "in/n.pci", "/FMT=PNG", "/DPI=300", "/FILE=out", "/TIMEOUT=0.8", "/MANIFEST=m.jsonl"});
+  EXPECT_EQ(slow.status, 1) << slow.out;
+  EXPECT_TRUE(slow.contains_line("IN/N.PCI  FAILED  time limit of 0.8 s reached")) << slow.out;
+  const auto r = f.run({"/BATCH", "in/m.pci", "/FMT=PNG", "/FILE=out", "/MANIFEST=m.jsonl"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  // The message of the file is the open error, not the label line of its first page.
+  const std::string message = "Open error output file OUT/M.3.PNG: File may already exist, use /OPEN to overwrite";
+  EXPECT_TRUE(r.contains_line("IN/M.PCI  FAILED  STOP [CCPNG] " + message)) << r.out;
+  const auto manifest = f.read("m.jsonl");
+  EXPECT_NE(manifest.find("\"outputs\": [], \"log\": \"out/m.png.log\", \"status\": \"failed\", \"stop\": \"CCPNG\", "
+                          "\"message\": \"" + message + "\""),
+            std::string::npos)
+      << manifest;
+  EXPECT_NE(manifest.find("\"outputs\": [], \"log\": \"out/n.png.log\", \"status\": \"failed\""), std::string::npos)
+      << manifest;
+  EXPECT_EQ(f.names(), (std::set<std::string>{"TAVO.CFG", "in", "in/n.pci", "in/m.pci", "m.jsonl", "out", "out/m.3.png",
+                                              "out/n.png.log", "out/m.png.log"}));
 }
 
 }  // namespace
