@@ -99,10 +99,14 @@ std::string manifest_line(const PlannedFile& f, const FileResult& r) {
     j.number("vectors", rep->vectors);
     j.object("extents_mm", extents_object(rep->extents)).object("code_extents_mm", extents_object(rep->codeExtents));
     j.numbers("pens_used", rep->pensUsed);
-    JsonLine link;
-    link.number("sync_count", rep->syncCount).number("sync", rep->syncValue).number("eom", rep->eomValue);
-    link.flag("checksum", rep->checksum).flag("xon_xoff", rep->xonXoff).text("source", rep->linkSource);
-    j.object("link", link);
+    if (rep->linkKnown) {
+      JsonLine link;
+      link.number("sync_count", rep->syncCount).number("sync", rep->syncValue).number("eom", rep->eomValue);
+      link.flag("checksum", rep->checksum).flag("xon_xoff", rep->xonXoff).text("source", rep->linkSource);
+      j.object("link", link);
+    } else {
+      j.null("link");
+    }
   } else {
     for (const char* key : {"bytes_read", "messages", "plots", "vectors", "extents_mm", "code_extents_mm", "pens_used",
                             "link"}) {

@@ -33,7 +33,6 @@ const char* link_source_word(core::LinkSource source) {
   return "file";
 }
 
-bool same_maxima(const pipeline::Extents& a, const pipeline::Extents& b) { return a.xmax == b.xmax && a.ymax == b.ymax; }
 
 std::string escaped(std::string_view text) {
   std::string out;
@@ -126,6 +125,7 @@ bool read_field(FileReport& r, std::string_view key, std::string_view value) {
   if (key == "eom") return read_number(value, r.eomValue);
   if (key == "checksum") return read_flag(value, r.checksum);
   if (key == "xon_xoff") return read_flag(value, r.xonXoff);
+  if (key == "link_known") return read_flag(value, r.linkKnown);
   if (key == "link_source") {
     if (value != "file" && value != "auto" && value != "cfg") return false;
     return r.linkSource = std::string(value), true;
@@ -146,8 +146,9 @@ FileReport file_report(const state::RunContext& ctx, std::string_view stop, cons
                .messages = static_cast<std::uint32_t>(ctx.message.messageCount),
                .plots = static_cast<std::uint32_t>(ctx.counters.plots),
                .vectors = static_cast<std::uint32_t>(ctx.counters.vectors),
-               // The extents the run report prints: the drawn plot's when they differ from the code's.
-               .extents = extents_mm(same_maxima(ctx.rawExtents, ctx.drawnExtents) ? ctx.rawExtents : ctx.drawnExtents, spi),
+               // The extents the run report prints: the drawn plot's ("Plot:") when they differ from
+               // the code's, which are the same otherwise.
+               .extents = extents_mm(ctx.drawnExtents, spi),
                .codeExtents = extents_mm(ctx.rawExtents, spi),
                .pensUsed = {},
                .syncCount = ctx.protocol.syncCount,
@@ -170,6 +171,7 @@ FileReport file_report(const state::RunContext& ctx, std::string_view stop, cons
     if (ctx.counters.pensUsed[static_cast<std::size_t>(pen)]) r.pensUsed.push_back(pen);
   }
   if (r.converted) r.outputs = ctx.outputsWritten;
+  r.linkKnown = ctx.linkKnown;
   return r;
 }
 
@@ -197,6 +199,7 @@ std::string encode_report(const FileReport& r) {
   line("checksum", r.checksum ? "1" : "0");
   line("xon_xoff", r.xonXoff ? "1" : "0");
   line("link_source", r.linkSource);
+  line("link_known", r.linkKnown ? "1" : "0");
   for (const auto& o : r.outputs) line("output", escaped(o));
   out += "end\n";
   return out;

@@ -45,7 +45,8 @@ struct FileReport {
   bool checksum = false;
   bool xonXoff = false;
   std::string linkSource = "file";
-  std::vector<std::string> outputs;  // the files the output took, pages in their order  // "file" (TAVO.CFG or TAVOCFG), "auto" (/AUTO) or "cfg" (/CFG=)
+  std::vector<std::string> outputs;  // the files the output took, pages in their order
+  bool linkKnown = true;             // false when the run ended before it took its link settings  // "file" (TAVO.CFG or TAVOCFG), "auto" (/AUTO) or "cfg" (/CFG=)
   bool operator==(const FileReport&) const = default;
 };
 

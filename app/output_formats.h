@@ -38,6 +38,8 @@ struct FormatInfo {
   // a millimetre, /PAPER=FIT makes the page the drawing's size, the default output is the
   // input name with the extension of defaultOutput.
   bool drawing = false;
+  // One file a page (SVG, PNG): standard output takes such a format only for a plot of one page.
+  bool filePerPage = false;
 };
 
 std::span<const FormatInfo> output_formats();

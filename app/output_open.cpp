@@ -43,6 +43,11 @@ void open_output(state::RunContext& ctx) {
   auto& o = ctx.options;
   const auto& format = format_info(o.outputFormat);
   if (format.kind == core::FormatClass::Screen) return;
+  // A plot from standard input without /FILE= goes to standard output, as a filter's does.
+  if (!o.outputFileGiven && o.inputFileName == kStandardStream) {
+    o.outputFileGiven = true;
+    o.outputFileName = o.outputFilePath = std::string(kStandardStream);
+  }
   if (o.outputFileGiven && o.outputFilePath == kStandardStream) {
     if (!ctx.output.open_standard_output()) open_error(ctx.console, o.outputFileName, reason_text(ctx.output.open_error()));
     return;

@@ -17,6 +17,7 @@
 #include "app/run_report.h"
 #include "core/fatal_stop.h"
 #include "decoder/input_pass.h"
+#include "page_out/page_count.h"
 #include "page_out/render_pass.h"
 #include "platform/keyboard.h"
 #include "platform/standard_input.h"
@@ -80,6 +81,19 @@ std::string configuration_text(platform::InputFile& file) {
     if (text.size() > kMaxConfigurationBytes) break;
   }
   return text;
+}
+
+// Standard output takes one stream: a format of one file a page only for a plot of one page.
+void check_one_stream(state::RunContext& ctx, const FormatInfo& format) {
+  const auto& o = ctx.options;
+  if (!format.filePerPage || !o.outputFileGiven || o.outputFilePath != kStandardStream) return;
+  auto out = output_context(ctx);
+  const auto pages = page_out::page_count(out);
+  if (pages <= 1) return;
+  core::fail(ctx.console,
+             std::string(format.keyword) + " writes one file a page: standard output takes a plot of one page, this one has " +
+                 std::to_string(pages) + " (give /FILE=<name> or /MERGE)",
+             "TAVO");
 }
 
 }  // namespace
@@ -184,6 +198,7 @@ void dispatch_output(state::RunContext& ctx) {
     for (const auto width : o.penDotWidth) digits += static_cast<char>('0' + width);
     c.new_line("Pen width in 1/10 mm: " + digits);
   }
+  check_one_stream(ctx, format);
 
   write_output(ctx, format);
 }
@@ -213,6 +228,7 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens toke
     apply_record_limit(ctx);
   }
   take_link_settings(ctx, guess);
+  ctx.linkKnown = true;
   c.new_line();
   c.new_line("Input file: ");
   c.append_untrusted(ctx.options.inputFileName);

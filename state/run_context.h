@@ -40,6 +40,7 @@ struct RunContext {
   platform::OutputFile output;
   std::vector<std::string> outputsWritten;  // the files the output took, once it is committed
   std::string configurationPath;            // the configuration file read, if one was
+  bool linkKnown = false;                   // the link settings are taken (ctx.protocol holds them)
   platform::InputFile plotFile;
   pipeline::VectorFile vectors;
 };

@@ -357,4 +357,26 @@ TEST(RunFiles, AFailedBatchFileLeavesNoPageAndItsRealMessage) {
                                               "out/n.png.log", "out/m.png.log"}));
 }
 
+// Every file a file's run wrote is in its manifest entry, pages in their order; a file that
+// failed before it had link settings has none made up.
+TEST(RunFiles, TheManifestListsEveryFileAndNoMadeUpLink) {
+  Folder f;
+  f.plot("pages_3plots_28B.pci", "in/multi3.pci");
+  ASSERT_EQ(::mkfifo((f.dir / "in/fifo.pci").c_str(), 0644), 0);
+  const auto r = f.run({"/BATCH", "in/multi3.pci", "in/fifo.pci", "/FMT=PNG", "/MANIFEST=m.jsonl"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  const auto manifest = f.read("m.jsonl");
+  EXPECT_NE(manifest.find("{\"input\": \"in/multi3.pci\", \"outputs\": [\"multi3.png\", \"multi3.2.png\", "
+                          "\"multi3.3.png\"], \"log\": \"multi3.png.log\", \"status\": \"converted\""),
+            std::string::npos)
+      << manifest;
+  const auto fifo = manifest.substr(manifest.find("{\"input\": \"in/fifo.pci\""));
+  EXPECT_TRUE(fifo.starts_with("{\"input\": \"in/fifo.pci\", \"outputs\": [], \"log\": \"fifo.png.log\", "
+                               "\"status\": \"failed\", \"stop\": \"TAVO\""))
+      << fifo;
+  EXPECT_NE(fifo.find("\"link\": null"), std::string::npos) << fifo;
+  EXPECT_TRUE(f.exists("fifo.png.log"));
+  EXPECT_FALSE(f.exists("fifo.png"));
+}
+
 }  // namespace
