@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/config_file.h"
+#include "app/ink_check.h"
 #include "app/link_settings.h"
 #include "app/options.h"
 #include "app/output_formats.h"
@@ -250,6 +251,7 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens toke
     c.new_line();
     core::fail(c, "Plot extent is 0 (zero)", "TAVO");
   }
+  check_ink(ctx);
   c.new_line();
   dispatch_output(ctx);
   ctx.vectors.close();

@@ -12,6 +12,7 @@
 #include "core/run_options.h"
 #include "page_out/deflate_stream.h"
 #include "page_out/drawing_page.h"
+#include "page_out/page_limits.h"
 #include "page_out/page_writers.h"
 #include "page_out/render_pass.h"
 #include "vector_out/byte_sink.h"
@@ -100,6 +101,7 @@ class PdfWriter final : public PageWriter {
 
   void page(const PageWindow& p) override {
     const DrawingPage g = drawing_page(ctx_, p);
+    check_page_fits(ctx_, kRoutine, "PDF", p, g, kLargestDrawingPoints);
     const std::int32_t object = kFirstPageObject + 3 * pages_;
     ++pages_;
     begin_object(object);

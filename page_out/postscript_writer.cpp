@@ -13,6 +13,7 @@
 #include "core/real_text.h"
 #include "core/run_options.h"
 #include "page_out/drawing_page.h"
+#include "page_out/page_limits.h"
 #include "page_out/page_writers.h"
 #include "page_out/render_pass.h"
 #include "platform/files.h"
@@ -107,6 +108,7 @@ void CCPS(vector_out::OutputContext& ctx, bool eps, const PageWindow& page) {
   if (fit) {
     // The page of the drawing's own size: its origin is the margin's corner.
     const DrawingPage g = drawing_page(ctx, page);
+    check_page_fits(ctx, kRoutine, eps ? "EPS" : "PostScript", page, g, kLargestPostScriptPoints);
     box.left = box.bottom = 0;
     sx = static_cast<float>(g.sx);
     sy = static_cast<float>(g.sy);
@@ -215,9 +217,9 @@ class PostScriptWriter final : public FilePageWriter {
     if (fit_paper(ctx_.options)) {
       // EPS is one page of the whole drawing; PostScript pages each have their own size.
       const auto& d = ctx_.drawnExtents;
-      bounds = e ? bounding_box(fit_page(ctx_.options, PageWindow{.ymax = d.ymax, .xmax = d.xmax, .ymin = d.ymin,
-                                                                 .xmin = d.xmin}))
-                 : "(atend)";
+      const PageWindow whole{.ymax = d.ymax, .xmax = d.xmax, .ymin = d.ymin, .xmin = d.xmin};
+      if (e) check_page_fits(ctx_, "CCPS", "EPS", whole, fit_page(ctx_.options, whole), kLargestPostScriptPoints);
+      bounds = e ? bounding_box(fit_page(ctx_.options, whole)) : "(atend)";
     }
     write_lines(sink, {e ? "%!PS-Adobe-3.0 EPSF-3.0" : "%!PS-Adobe-3.0", "%%Creator: TAVO v1.00b 10 Dec 1995"});
     write_lines(sink, {"%%Title: " + title_text(ctx_.options.inputFileName), "%%CreationDate: " + creation_date(),

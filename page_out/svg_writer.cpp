@@ -12,6 +12,7 @@
 #include "core/rounding.h"
 #include "core/run_options.h"
 #include "page_out/drawing_page.h"
+#include "page_out/page_limits.h"
 #include "page_out/page_files.h"
 #include "page_out/page_writers.h"
 #include "page_out/render_pass.h"
@@ -106,6 +107,7 @@ class SvgWriter final : public FilePageWriter {
   void page(const PageWindow& p) override {
     PageFile file(ctx_, "SVG output file: ", p.page, kRoutine);
     const DrawingPage geometry = drawing_page(ctx_, p);
+    check_page_fits(ctx_, kRoutine, "SVG", p, geometry, kLargestDrawingPoints);
     PensUsed pens;
     walk_page(ctx_, kRoutine, p, geometry, pens);
 

@@ -1,6 +1,8 @@
 // The files a run writes and no others: never an input, the configuration file or a file behind
 // a symbolic link; logs and the manifest as whole as outputs; the names of a batch claimed once;
-// the pages of an output named together, or none of them.
+// the pages of an output named together, or none of them. And what they hold: a reader takes
+// it, or the run stops before it writes a byte (a plot without ink, a page too large for its
+// format); the PCI output converts again.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -17,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "app/output_formats.h"
+#include "tests/support/external_tools.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -377,6 +382,100 @@ TEST(RunFiles, TheManifestListsEveryFileAndNoMadeUpLink) {
   EXPECT_NE(fifo.find("\"link\": null"), std::string::npos) << fifo;
   EXPECT_TRUE(f.exists("fifo.png.log"));
   EXPECT_FALSE(f.exists("fifo.png"));
+}
+
+std::vector<std::string> last_two(const support::RunResult& r) {
+  std::vector<std::string> lines = r.lines;
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  if (lines.size() > 2) lines.erase(lines.begin(), lines.end() - 2);
+  return lines;
+}
+
+// Each pen-down line is a gap of its dash pattern: no format writes a file of it.
+TEST(OutputLimits, APlotWithoutInkGivesNoFileInAnyFormat) {
+  Folder f;
+  f.plot("empty_output_24B.pci", "empty_output_24B.pci");
+  f.plot("pci_readback_extent0_47B.pci", "pci_readback_extent0_47B.pci");
+  const auto before = f.names();
+  for (const auto& format : app::output_formats()) {
+    if (format.kind != app::FormatClass::Vector && format.kind != app::FormatClass::Page) continue;
+    for (const char* plot : {"empty_output_24B.pci", "pci_readback_extent0_47B.pci"}) {
+      SCOPED_TRACE(std::string(format.keyword) + " " + plot);
+      const auto r = f.run({plot, "/FMT=" + std::string(format.keyword), "/FILE=out.bin"});
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_EQ(last_two(r), (Strings{"Nothing drawn: every pen-down line of the plot is a gap of its dash pattern",
+                                      "STOP [TAVO]"}))
+          << r.out;
+      EXPECT_EQ(f.names(), before);
+    }
+  }
+}
+
+// What the PCI writer writes converts again.
+TEST(OutputLimits, PciOutputConvertsAgain) {
+  Folder f;
+  for (const char* plot : {"line_16B.pci", "pages_3plots_28B.pci", "three_pages_00.pci", "svg_int_overflow_23B.pci"}) {
+    SCOPED_TRACE(plot);
+    f.plot(plot, plot);
+    ASSERT_EQ(f.run({plot, "/FMT=PCI", "/FILE=again.pci", "/OPEN"}).status, 0);
+    const auto first = f.run({plot, "/FMT=HPGL", "/FILE=first.hpgl", "/OPEN"});
+    ASSERT_EQ(first.status, 0) << first.out;
+    const auto again = f.run({"again.pci", "/FMT=HPGL", "/FILE=again.hpgl", "/OPEN"});
+    EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_FALSE(support::read_file(f.dir / "again.hpgl").empty());
+  }
+}
+
+// A page larger than its format can say stops with the size and the limit; /SCALE= just inside
+// the limit gives a page its reader takes.
+TEST(OutputLimits, PagesTooLargeForTheirFormatStop) {
+  const struct Case {
+    Strings args;
+    std::string message;  // "" when the page fits
+    std::string reader;   // the reader's command for out.bin when it fits
+  } cases[] = {
+      {{"/FMT=PS", "/SCALE=1e9", "/PAPER=FIT"}, "Drawing of 2.54e+10 mm too large for PostScript, at most 52917 mm: lower /SCALE=", ""},
+      {{"/FMT=EPS", "/SCALE=1e9", "/PAPER=FIT"}, "Drawing of 2.54e+10 mm too large for EPS, at most 52917 mm: lower /SCALE=", ""},
+      {{"/FMT=PS", "/SCALE=2100", "/PAPER=FIT"}, "Drawing of 5.335e+04 mm too large for PostScript, at most 52917 mm: lower /SCALE=", ""},
+      // The bbox device draws at 4000 dpi, where ghostscript takes the fewest points.
+      {{"/FMT=PS", "/SCALE=2000", "/PAPER=FIT"}, "", "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox out.bin"},
+      {{"/FMT=EPS", "/SCALE=2000", "/PAPER=FIT"}, "", "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=bbox out.bin"},
+      {{"/FMT=PDF", "/SCALE=1e30", "/PAPER=FIT"}, "Drawing of 2.54e+31 mm too large for PDF, at most 10737418 mm: lower /SCALE=", ""},
+      {{"/FMT=PDF", "/SCALE=450000", "/PAPER=FIT"}, "Drawing of 1.143e+07 mm too large for PDF, at most 10737418 mm: lower /SCALE=", ""},
+      {{"/FMT=PDF", "/SCALE=400000", "/PAPER=FIT"}, "", "qpdf --check out.bin && pdfinfo out.bin"},
+      {{"/FMT=SVG", "/SCALE=1e30", "/PAPER=FIT"}, "Drawing of 2.54e+31 mm too large for SVG, at most 10737418 mm: lower /SCALE=", ""},
+      {{"/FMT=SVG", "/SCALE=400000", "/PAPER=FIT"}, "", "xmllint --noout out.bin"},
+  };
+  Folder f;
+  f.plot("line_16B.pci", "line_16B.pci");
+  f.plot("svg_int_overflow_23B.pci", "svg_int_overflow_23B.pci");
+  for (const auto& c : cases) {
+    std::string what;
+    for (const auto& a : c.args) what += a + " ";
+    SCOPED_TRACE(what);
+    Strings args{"line_16B.pci", "/FILE=out.bin", "/OPEN"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = f.run(args);
+    if (!c.message.empty()) {
+      EXPECT_EQ(r.status, 1) << r.out;
+      EXPECT_EQ(last_two(r).front(), c.message) << r.out;
+      EXPECT_FALSE(fs::exists(f.dir / "out.bin"));
+      continue;
+    }
+    ASSERT_EQ(r.status, 0) << r.out;
+    REQUIRE_TOOL(c.reader.substr(0, c.reader.find(' ')).c_str());
+    EXPECT_EQ(std::system(("cd '" + f.dir.path().string() + "' && (" + c.reader + ") > reader.log 2>&1").c_str()), 0)
+        << f.read("reader.log");
+    fs::remove(f.dir / "out.bin");
+  }
+  // Coordinates far beyond an A4 page: the path data would wrap.
+  const auto svg = f.run({"svg_int_overflow_23B.pci", "/FMT=SVG", "/SCALE=1e6", "/ROT=33", "/SPECIAL=FAILBUFFER",
+                          "/SPECIAL=PENUPS", "/MERGE", "/FILE=out.bin"});
+  EXPECT_EQ(svg.status, 1) << svg.out;
+  EXPECT_EQ(last_two(svg), (Strings{"Drawing of 4.621e+08 mm too large for SVG, at most 10737418 mm: lower /SCALE=",
+                                    "STOP [CCSVG]"}))
+      << svg.out;
+  EXPECT_FALSE(fs::exists(f.dir / "out.bin"));
 }
 
 }  // namespace
