@@ -276,7 +276,6 @@ void Batch::finish(const platform::ChildEnd& end) {
   if (it == running_.end()) return;
   const Running run = *it;
   running_.erase(it);
-  const auto& f = files_[run.index];
 
   // Ctrl-C on the terminal reaches the children too: one ended by SIGINT was interrupted.
   if (!end.exited && end.signal == SIGINT && !stopping_) {
@@ -367,10 +366,10 @@ void Batch::enforce_limits() {
 bool Batch::claim_batch_names() {
   const platform::NameClaims claims(reports_.claims());
   if (::mkdir(reports_.claims().c_str(), 0700) != 0) return false;
-  for (const auto& f : files_) {
-    if (claims.claim(f.input, input_owner(shown(f.input)))) return false;
-  }
-  return !settings_.manifest || !claims.claim(*settings_.manifest, kManifestOwner);
+  // One file named twice (in two spellings) keeps the owner it was first claimed for.
+  for (const auto& f : files_) claims.claim(f.input, input_owner(shown(f.input)));
+  if (settings_.manifest) claims.claim(*settings_.manifest, kManifestOwner);
+  return true;
 }
 
 int Batch::run() {

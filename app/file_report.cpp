@@ -156,7 +156,9 @@ FileReport file_report(const state::RunContext& ctx, std::string_view stop, cons
                .eomValue = ctx.protocol.eomValue,
                .checksum = ctx.protocol.checksumOn,
                .xonXoff = ctx.protocol.xonXoffOrDirect,
-               .linkSource = link_source_word(ctx.options.linkSource)};
+               .linkSource = link_source_word(ctx.options.linkSource),
+               .outputs = {},
+               .linkKnown = ctx.linkKnown};
   if (!stop.empty()) {
     r.errorLines = block;
     r.message = failMessage;
@@ -171,7 +173,6 @@ FileReport file_report(const state::RunContext& ctx, std::string_view stop, cons
     if (ctx.counters.pensUsed[static_cast<std::size_t>(pen)]) r.pensUsed.push_back(pen);
   }
   if (r.converted) r.outputs = ctx.outputsWritten;
-  r.linkKnown = ctx.linkKnown;
   return r;
 }
 

@@ -13,9 +13,11 @@
 #include "app/file_report.h"
 #include "app/options.h"
 #include "app/output_formats.h"
+#include "app/output_names.h"
 #include "app/run_sequence.h"
 #include "core/console.h"
 #include "core/fatal_stop.h"
+#include "platform/hidden_names.h"
 #include "platform/keyboard.h"
 #include "state/run_context.h"
 
@@ -164,6 +166,9 @@ int run_program(std::span<const std::string> args) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     return run_one(args, {.tokens = Tokens::Whole, .quiet = false, .pipe = false, .reportPath = path});
   }
+  // What a batch tells its children means nothing to any other run.
+  ::unsetenv(kBatchClaimsVariable);
+  ::unsetenv(platform::kHiddenTagVariable);
   if (std::any_of(args.begin(), args.end(), is_version_request)) return print_version();
   if (std::any_of(args.begin(), args.end(), [](const std::string& a) { return upper(a) == "/BATCH"; })) {
     return run_batch(args);

@@ -62,8 +62,6 @@ struct Folder {
   }
 };
 
-std::string fixture(const std::string& name) { return support::read_file(kFixtures / name); }
-
 TEST(RunFiles, NoOutputLogOrManifestLandsOnAnInputOrTheConfiguration) {
   const struct Case {
     const char* what;
@@ -179,7 +177,9 @@ TEST(RunFiles, AClashOfNamesFailsTheLaterFileAndNamesBothInputs) {
       EXPECT_EQ(r.status, 1) << r.out;
       const auto manifest = f.read("m.jsonl");
       const bool multiFirst = r.contains_line("IN/MULTI3.PCI -> out/multi3.svg  3 plots, 3 vectors");
-      if (std::string(jobs) == "/JOBS=1") EXPECT_TRUE(multiFirst) << r.out;
+      if (std::string(jobs) == "/JOBS=1") {
+        EXPECT_TRUE(multiFirst) << r.out;
+      }
       const std::string message = multiFirst
           ? "Output file OUT/MULTI3.2.SVG of IN/MULTI3.2.PCI is already the output of IN/MULTI3.PCI"
           : "Output file OUT/MULTI3.2.SVG of IN/MULTI3.PCI is already the output of IN/MULTI3.2.PCI";
