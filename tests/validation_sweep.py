@@ -5,7 +5,7 @@ random switches, every file format. Each output that a run reports is checked by
 nothing but its inputs. Prints the counts and every finding.
 
 Usage: tests/validation_sweep.py <tavo> [runs] [seed]   (SWEEP_JOBS=<n> runs at once, default 6)"""
-import os, random, shutil, subprocess, sys, tempfile
+import os, random, resource, shutil, signal, subprocess, sys, tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -23,6 +23,11 @@ plots += [("sample", os.path.join(root, "samples", f)) for f in ("house.pci", "f
 formats = ["PCI", "960", "MAP", "HPGL", "HPGL2", "PS", "EPS", "CCRF", "PCL5", "PCL5+", "BJ300", "ESCP24",
            "PDF", "SVG", "PNG"]
 endings = {"PDF": "pdf", "SVG": "svg", "PNG": "png", "PS": "ps", "EPS": "eps"}
+
+def limits():
+    # A run may write 64 MiB a file: a bigger output fails with a write error, not a full disk.
+    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    resource.setrlimit(resource.RLIMIT_FSIZE, (64 << 20, 64 << 20))
 
 def switches():
     s = []
@@ -60,7 +65,7 @@ def one(i):
         out = "o." + endings.get(fmt, "out")
         args = [tavo, "p.pci", "/FMT=" + fmt, link, "/FILE=" + out] + extra
         try:
-            r = subprocess.run(args, cwd=work, capture_output=True, timeout=60)
+            r = subprocess.run(args, cwd=work, capture_output=True, timeout=60, preexec_fn=limits)
         except subprocess.TimeoutExpired:
             return ("timeout", " ".join(args[1:]))
         left = sorted(set(os.listdir(work)) - {"TAVO.CFG", "p.pci"})
