@@ -20,7 +20,7 @@ double mm(std::int32_t steps, std::int32_t stepsPerInch) {
   return std::strtod(text, nullptr);
 }
 
-ExtentsMm extents_mm(const pipeline::Extents& e, std::int32_t spi) {
+ExtentsMm extents_mm(const record::Extents& e, std::int32_t spi) {
   return {.xmin = mm(e.xmin, spi), .ymin = mm(e.ymin, spi), .xmax = mm(e.xmax, spi), .ymax = mm(e.ymax, spi)};
 }
 

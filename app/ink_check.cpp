@@ -10,9 +10,9 @@ namespace app {
 void check_ink(state::RunContext& ctx) {
   const auto out = output_context(ctx);
   vector_out::RecordReader reader(out, "TAVO");
-  pipeline::VectorRecord r;
+  record::VectorRecord r;
   while (reader.next(r)) {
-    if (r.code == pipeline::code::kDraw) return;
+    if (r.code == record::code::kDraw) return;
   }
   ctx.console.new_line();
   core::fail(ctx.console, "Nothing drawn: every pen-down line of the plot is a gap of its dash pattern", "TAVO");

@@ -70,26 +70,26 @@ void apply_link_values(state::RunContext& ctx, std::string_view value) {
   o.linkSource = core::LinkSource::CommandLine;
 }
 
-std::optional<input::LinkGuess> guess_link_settings(state::RunContext& ctx) {
+std::optional<decoder::LinkGuess> guess_link_settings(state::RunContext& ctx) {
   if (ctx.options.linkSource != core::LinkSource::Guess) return std::nullopt;
   platform::InputFile file;
   if (!file.open(ctx.options.inputFilePath)) return std::nullopt;
   std::vector<std::uint8_t> head;
-  head.reserve(input::kGuessHead);
-  for (int byte = 0; head.size() < input::kGuessHead && (byte = file.get()) >= 0;) {
+  head.reserve(decoder::kGuessHead);
+  for (int byte = 0; head.size() < decoder::kGuessHead && (byte = file.get()) >= 0;) {
     head.push_back(static_cast<std::uint8_t>(byte));
   }
-  auto guess = input::guess_link(head, ctx.options, ctx.transform);
+  auto guess = decoder::guess_link(head, ctx.options, ctx.transform);
   if (!guess) core::fail(ctx.console, "No link settings decode the plot file: it may not be a PCI plot file", "TAVO");
   return guess;
 }
 
-std::string link_switch_text(const input::ProtocolSettings& p) {
+std::string link_switch_text(const state::ProtocolSettings& p) {
   return "/CFG=" + std::to_string(p.syncCount) + ";" + std::to_string(p.syncValue) + ";" + std::to_string(p.eomValue) +
          ";" + bool_letter(p.checksumOn) + ";" + bool_letter(p.xonXoffOrDirect);
 }
 
-std::array<std::string, 6> configuration_lines(const input::ProtocolSettings& p, std::string_view comment) {
+std::array<std::string, 6> configuration_lines(const state::ProtocolSettings& p, std::string_view comment) {
   const auto column = [](std::string value, std::string_view remark) {
     value.resize(6, ' ');
     return value + std::string(remark);
@@ -102,7 +102,7 @@ std::array<std::string, 6> configuration_lines(const input::ProtocolSettings& p,
           column(bool_letter(p.xonXoffOrDirect), "XON/XOFF or controller in direct mode")};
 }
 
-void take_link_settings(state::RunContext& ctx, const std::optional<input::LinkGuess>& guess) {
+void take_link_settings(state::RunContext& ctx, const std::optional<decoder::LinkGuess>& guess) {
   auto& c = ctx.console;
   switch (ctx.options.linkSource) {
     case core::LinkSource::ConfigurationFile:
@@ -111,7 +111,7 @@ void take_link_settings(state::RunContext& ctx, const std::optional<input::LinkG
       return;
     case core::LinkSource::CommandLine: {
       const auto& v = ctx.options.link;
-      ctx.protocol = input::ProtocolSettings{.syncCount = v.syncCount,
+      ctx.protocol = state::ProtocolSettings{.syncCount = v.syncCount,
                                              .syncValue = v.syncValue,
                                              .eomValue = v.eomValue,
                                              .checksumOn = v.checksumOn,

@@ -26,14 +26,14 @@ void apply_link_values(state::RunContext& ctx, std::string_view value);
 // With /AUTO: reads the head of the plot file and guesses; stops when nothing decodes. Runs
 // before any file is opened, so that a file that is no plot leaves nothing behind. Nothing
 // without /AUTO, or when the plot file cannot be read (the run reports that when it opens it).
-std::optional<input::LinkGuess> guess_link_settings(state::RunContext& ctx);
+std::optional<decoder::LinkGuess> guess_link_settings(state::RunContext& ctx);
 
 // Fills ctx.protocol from the configuration file, /CFG= or the guess, and echoes it; after a
 // guess also the configuration file that would give the same run, and any rivals.
-void take_link_settings(state::RunContext& ctx, const std::optional<input::LinkGuess>& guess);
+void take_link_settings(state::RunContext& ctx, const std::optional<decoder::LinkGuess>& guess);
 
 // The settings as a /CFG= switch and as the six lines of a configuration file.
-std::string link_switch_text(const input::ProtocolSettings& p);
-std::array<std::string, 6> configuration_lines(const input::ProtocolSettings& p, std::string_view comment);
+std::string link_switch_text(const state::ProtocolSettings& p);
+std::array<std::string, 6> configuration_lines(const state::ProtocolSettings& p, std::string_view comment);
 
 }  // namespace app

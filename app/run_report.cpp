@@ -19,7 +19,7 @@ std::string count_line(std::int32_t value, const char* text) {
   return format("%11u", static_cast<unsigned>(static_cast<std::uint32_t>(value))) + text;
 }
 
-void extent_lines(state::RunContext& ctx, const char* minLead, const char* maxLead, const pipeline::Extents& e) {
+void extent_lines(state::RunContext& ctx, const char* minLead, const char* maxLead, const record::Extents& e) {
   const auto spi = ctx.options.stepsPerInch;
   auto& c = ctx.console;
   c.new_line(std::string(minLead) + "Min. X " + millimetres(e.xmin, spi) + " mm  Y " + millimetres(e.ymin, spi) +

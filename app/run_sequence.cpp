@@ -235,7 +235,7 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens toke
   c.append_untrusted(ctx.options.inputFileName);
   c.new_line();
 
-  input::scan_plot_file(ctx);
+  decoder::scan_plot_file(ctx);
   if (!ctx.options.listOnly && !ctx.vectors.flush()) {
     // The routine that wrote the first record that did not reach the file.
     const auto routine = ctx.vectors.failed_routine();

@@ -57,17 +57,17 @@ BENCHMARK(BM_ConvertWithGuess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GuessAlone(benchmark::State& state) {
   const auto text = support::read_file(bench::line_plot());
-  const std::vector<std::uint8_t> head(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(input::kGuessHead));
+  const std::vector<std::uint8_t> head(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(decoder::kGuessHead));
   std::size_t candidates = 0;
   for (auto _ : state) {
-    const auto g = input::guess_link(head, core::RunOptions{}, pipeline::TransformSettings{});
+    const auto g = decoder::guess_link(head, core::RunOptions{}, state::TransformSettings{});
     if (!g) {
       state.SkipWithError("no guess");
       break;
     }
     benchmark::DoNotOptimize(g);
   }
-  candidates = input::link_candidates(head).size();
+  candidates = decoder::link_candidates(head).size();
   state.counters["candidates"] = static_cast<double>(candidates);
 }
 BENCHMARK(BM_GuessAlone)->Unit(benchmark::kMillisecond)->UseRealTime();

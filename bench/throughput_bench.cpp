@@ -31,7 +31,7 @@ void BM_InputPass(benchmark::State& state) {
       return;
     }
     try {
-      input::scan_plot_file(ctx);
+      decoder::scan_plot_file(ctx);
       ctx.vectors.flush();
     } catch (const core::FatalStop& stop) {
       state.SkipWithError(stop.what());
@@ -61,7 +61,7 @@ void run_writer(benchmark::State& state, const std::filesystem::path& plot, Writ
     state.SkipWithError("cannot open files");
     return;
   }
-  input::scan_plot_file(ctx);
+  decoder::scan_plot_file(ctx);
   ctx.vectors.flush();
   std::int64_t bytes = 0, vectors = 0;
   const auto out = plot.parent_path() / "bench.out";

@@ -28,7 +28,7 @@ struct Decoded {
     ctx.protocol.xonXoffOrDirect = true;
     ctx.plotFile.open(plot.string());
     ctx.vectors.create("");
-    input::scan_plot_file(ctx);
+    decoder::scan_plot_file(ctx);
     ctx.vectors.flush();
   }
   page_out::PageWindow window() const {

@@ -30,7 +30,7 @@ constexpr std::int16_t kPlotlessAddress2 = 9999;
 std::int16_t low16(std::int64_t value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(value)); }
 
 void write_marker(state::RunContext& ctx, std::int16_t code, std::string_view routine) {
-  pipeline::write_record(ctx, pipeline::VectorRecord{.x = 0, .y = 0, .code = code}, routine);
+  pipeline::write_record(ctx, record::VectorRecord{.x = 0, .y = 0, .code = code}, routine);
 }
 
 void pen_down(state::RunContext& ctx) {
@@ -54,7 +54,7 @@ void pen_up(state::RunContext& ctx) {
 // The start values of a new plot; controller settings and the symbol set stay.
 void start_plot_state(state::RunContext& ctx) {
   ctx.symbols.reset();
-  ctx.curves.toleranceLevel = symbols::CurveState{}.toleranceLevel;
+  ctx.curves.toleranceLevel = state::CurveState{}.toleranceLevel;
   ctx.transform.plotRotation = 0;
   ctx.transform.mirrorX = ctx.transform.defaultMirrorX;
   ctx.transform.mirrorY = ctx.transform.defaultMirrorY;
@@ -138,7 +138,7 @@ void PNSLCT(state::RunContext& ctx) {
     ctx.plot.pen = kHighestPen;
   }
   const auto pen = std::max(ctx.plot.pen, 1);
-  write_marker(ctx, low16(pipeline::code::kPenBase + ctx.plot.pen), "PNSLCT");
+  write_marker(ctx, low16(record::code::kPenBase + ctx.plot.pen), "PNSLCT");
   ctx.plot.penDown = false;
   ctx.counters.pensUsed.at(static_cast<std::size_t>(pen)) = true;
   if (listing) c.append(":" + integer_field(ctx.plot.pen, 2));
@@ -157,7 +157,7 @@ void SRCHAD(state::RunContext& ctx) {
   if (!ctx.options.noInit) start_plot_state(ctx);
   const bool plot = address != kPlotlessAddress1 && address != kPlotlessAddress2;
   if (plot) ctx.counters.plots = static_cast<std::int32_t>(static_cast<std::uint32_t>(ctx.counters.plots) + 1u);
-  write_marker(ctx, low16(pipeline::code::kAddressBase + address), "SRCHAD");
+  write_marker(ctx, low16(record::code::kAddressBase + address), "SRCHAD");
   ctx.counters.lastAddress = address;
   ctx.counters.plotOpen = plot;
 }
@@ -171,7 +171,7 @@ void SCALNG(state::RunContext& ctx) {
 
 void ENDOFP(state::RunContext& ctx) {
   listing_line(ctx, "END OF PLOT");
-  write_marker(ctx, pipeline::code::kEndOfPlot, "ENDOFP");
+  write_marker(ctx, record::code::kEndOfPlot, "ENDOFP");
   ctx.counters.plotOpen = false;
 }
 

@@ -145,7 +145,7 @@ std::vector<ProtocolSettings> link_candidates(std::span<const std::uint8_t> head
 }
 
 LinkTrial try_link(std::span<const std::uint8_t> head, const ProtocolSettings& settings, const core::RunOptions& options,
-                   const pipeline::TransformSettings& transform, std::int64_t recordLimit) {
+                   const state::TransformSettings& transform, std::int64_t recordLimit) {
   core::Console console;
   state::RunContext ctx(console);
   ctx.options = options;
@@ -179,7 +179,7 @@ LinkTrial try_link(std::span<const std::uint8_t> head, const ProtocolSettings& s
 }
 
 std::optional<LinkGuess> guess_link(std::span<const std::uint8_t> head, const core::RunOptions& options,
-                                    const pipeline::TransformSettings& transform) {
+                                    const state::TransformSettings& transform) {
   if (head.size() > kGuessHead) head = head.first(kGuessHead);
   std::vector<LinkTrial> trials;
   std::int64_t budget = kGuessRecordBudget;

@@ -59,11 +59,11 @@ std::vector<ProtocolSettings> link_candidates(std::span<const std::uint8_t> head
 // Decodes the head under one setting, with the decoding switches of the run (listing and the
 // FAILBUFFER tolerance off), writing at most `recordLimit` records.
 LinkTrial try_link(std::span<const std::uint8_t> head, const ProtocolSettings& settings, const core::RunOptions& options,
-                   const pipeline::TransformSettings& transform, std::int64_t recordLimit = kGuessRecordLimit);
+                   const state::TransformSettings& transform, std::int64_t recordLimit = kGuessRecordLimit);
 
 // The guess for a file whose first bytes are `head` (at most kGuessHead of them); nothing
 // when no candidate decodes it.
 std::optional<LinkGuess> guess_link(std::span<const std::uint8_t> head, const core::RunOptions& options,
-                                    const pipeline::TransformSettings& transform);
+                                    const state::TransformSettings& transform);
 
 }  // namespace input

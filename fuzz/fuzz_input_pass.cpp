@@ -26,6 +26,6 @@ void configure(state::RunContext& ctx, const std::uint8_t* h) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   return fuzz::run_one_input(data, size, kHeader, configure, [](state::RunContext& ctx) {
-    if (ctx.options.listOnly || ctx.vectors.create("")) input::scan_plot_file(ctx);
+    if (ctx.options.listOnly || ctx.vectors.create("")) decoder::scan_plot_file(ctx);
   });
 }

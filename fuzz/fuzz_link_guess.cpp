@@ -8,10 +8,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto head = std::span(data, size);
-  if (head.size() > input::kGuessHead) head = head.first(input::kGuessHead);
-  const auto guess = input::guess_link(head, core::RunOptions{}, pipeline::TransformSettings{});
+  if (head.size() > decoder::kGuessHead) head = head.first(decoder::kGuessHead);
+  const auto guess = decoder::guess_link(head, core::RunOptions{}, state::TransformSettings{});
   if (!guess) return 0;
-  const auto in_range = [](const input::ProtocolSettings& s) {
+  const auto in_range = [](const state::ProtocolSettings& s) {
     return (s.syncCount == 1 || s.syncCount == 2) && s.syncValue <= 127 && s.eomValue <= 31;
   };
   if (!in_range(guess->settings)) std::abort();

@@ -35,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   core::Console console(sink, false);
   state::RunContext run(console);
   if (!run.vectors.create("")) return 0;
-  const pipeline::VectorRecord records[] = {
-      {0, 0, pipeline::code::kPenBase + 1}, {0, 0, pipeline::code::kMove},    {4000, 3000, pipeline::code::kDraw},
-      {0, 0, pipeline::code::kPenBase + 2}, {-2147483647, 5, pipeline::code::kDraw},
-      {2147483647, -2147483647, pipeline::code::kDraw}, {0, 0, pipeline::code::kAddressBase + 2},
-      {100, 100, pipeline::code::kDraw}, {0, 0, pipeline::code::kPenBase + 9}, {100, 100, pipeline::code::kDraw}};
+  const record::VectorRecord records[] = {
+      {0, 0, record::code::kPenBase + 1}, {0, 0, record::code::kMove},    {4000, 3000, record::code::kDraw},
+      {0, 0, record::code::kPenBase + 2}, {-2147483647, 5, record::code::kDraw},
+      {2147483647, -2147483647, record::code::kDraw}, {0, 0, record::code::kAddressBase + 2},
+      {100, 100, record::code::kDraw}, {0, 0, record::code::kPenBase + 9}, {100, 100, record::code::kDraw}};
   std::int32_t n = 0;
   for (const auto& r : records) run.vectors.write(++n, r);
   run.counters.records = n;

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Fewer records than a run allows keep each input fast; the limit's own path is covered.
     ctx.vectors.set_record_limit(kRecordLimit);
     if (!ctx.vectors.create("")) return;
-    input::scan_plot_file(ctx);
+    decoder::scan_plot_file(ctx);
     if (!ctx.vectors.flush()) return;
     const auto& d = ctx.drawnExtents;
     if (d.xmax == d.xmin && d.ymax == d.ymin) return;

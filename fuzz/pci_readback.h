@@ -24,7 +24,7 @@
 #include "core/fatal_stop.h"
 #include "state/run_context.h"
 #include "decoder/input_pass.h"
-#include "pipeline/clip.h"
+#include "geometry/clip.h"
 #include "vector_out/pci_encoding.h"
 #include "vector_out/pci_stream_plan.h"
 #include "app/run_sequence.h"
@@ -68,10 +68,10 @@ inline std::vector<Segment> joined(const std::vector<Segment>& in) {
   return out;
 }
 
-inline std::vector<pipeline::VectorRecord> records_of(state::RunContext& ctx) {
-  std::vector<pipeline::VectorRecord> records;
+inline std::vector<record::VectorRecord> records_of(state::RunContext& ctx) {
+  std::vector<record::VectorRecord> records;
   for (std::int32_t i = 1; i <= ctx.counters.records; ++i) {
-    pipeline::VectorRecord r;
+    record::VectorRecord r;
     if (!ctx.vectors.read(i, r)) break;
     records.push_back(r);
   }
@@ -79,15 +79,15 @@ inline std::vector<pipeline::VectorRecord> records_of(state::RunContext& ctx) {
 }
 
 // The drawn segments of a vector file as a reader of the records draws them.
-inline std::vector<Segment> drawn(const std::vector<pipeline::VectorRecord>& records) {
+inline std::vector<Segment> drawn(const std::vector<record::VectorRecord>& records) {
   std::vector<Segment> out;
   std::int64_t x = 0, y = 0;
   std::int32_t pen = 0;
   for (const auto& r : records) {
-    if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
-      pen = r.code - pipeline::code::kPenBase;
-    } else if (r.code == pipeline::code::kDraw || r.code == pipeline::code::kMove) {
-      if (r.code == pipeline::code::kDraw && (r.x != x || r.y != y)) out.push_back({pen, x, y, r.x, r.y});
+    if (r.code >= record::code::kPenBase && r.code <= record::code::kPenBase + 16) {
+      pen = r.code - record::code::kPenBase;
+    } else if (r.code == record::code::kDraw || r.code == record::code::kMove) {
+      if (r.code == record::code::kDraw && (r.x != x || r.y != y)) out.push_back({pen, x, y, r.x, r.y});
       x = r.x;
       y = r.y;
     }
@@ -99,7 +99,7 @@ inline std::vector<Segment> drawn(const std::vector<pipeline::VectorRecord>& rec
 // (the window's lower left corner at the stream's origin).
 // `reach` becomes the largest distance of the stream's pen from its origin: the reader keeps
 // positions in 32 bits, so a drawing that reaches further cannot be read back.
-inline std::vector<Segment> meant(const std::vector<pipeline::VectorRecord>& records, const pipeline::Extents& w,
+inline std::vector<Segment> meant(const std::vector<record::VectorRecord>& records, const record::Extents& w,
                                   const core::RunOptions& o, const vector_out::PciStreamPlan& plan,
                                   std::int64_t& reach) {
   using vector_out::offset;
@@ -125,7 +125,7 @@ inline std::vector<Segment> meant(const std::vector<pipeline::VectorRecord>& rec
     }
   };
   auto inside = [&](std::int32_t x, std::int32_t y) {
-    return pipeline::MODE(w.xmax, w.xmin, x) == 0 && pipeline::MODE(w.ymax, w.ymin, y) == 0;
+    return geometry::MODE(w.xmax, w.xmin, x) == 0 && geometry::MODE(w.ymax, w.ymin, y) == 0;
   };
   auto origin_move = [&] {
     if (inside(0, 0)) move(core::nearest_steps(offset(0, w.ymin) * o.scaleY), core::nearest_steps(offset(0, w.xmin) * o.scaleX));
@@ -135,14 +135,14 @@ inline std::vector<Segment> meant(const std::vector<pipeline::VectorRecord>& rec
   std::int32_t state = 0;  // 0 unset, 2 down, 3 up
   std::int32_t lastAddress = 1;
   for (const auto& r : records) {
-    if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
-      pen = core::output_pen(o, r.code - pipeline::code::kPenBase);
+    if (r.code >= record::code::kPenBase && r.code <= record::code::kPenBase + 16) {
+      pen = core::output_pen(o, r.code - record::code::kPenBase);
       down = false;
       state = 0;
-    } else if (r.code == pipeline::code::kAddressBase + 1) {
+    } else if (r.code == record::code::kAddressBase + 1) {
       state = 0;
-    } else if (r.code > pipeline::code::kAddressBase + 1) {
-      const std::int32_t a = r.code - pipeline::code::kAddressBase;
+    } else if (r.code > record::code::kAddressBase + 1) {
+      const std::int32_t a = r.code - record::code::kAddressBase;
       if (a == lastAddress) continue;
       lastAddress = a;
       ox = oy = 0;
@@ -152,8 +152,8 @@ inline std::vector<Segment> meant(const std::vector<pipeline::VectorRecord>& rec
       lx = w.xmin;
       ly = w.ymin;
       state = 0;
-    } else if (r.code == pipeline::code::kDraw || r.code == pipeline::code::kMove) {
-      const auto c = pipeline::CLIP(px, py, r.x, r.y, w.xmin, w.ymin, w.xmax, w.ymax);
+    } else if (r.code == record::code::kDraw || r.code == record::code::kMove) {
+      const auto c = geometry::CLIP(px, py, r.x, r.y, w.xmin, w.ymin, w.xmax, w.ymax);
       if (c.inside || c.visible) {
         if (!inside(px, py)) {
           if (state != 3) down = false;
@@ -163,7 +163,7 @@ inline std::vector<Segment> meant(const std::vector<pipeline::VectorRecord>& rec
         lx = c.x2;
         ly = c.y2;
         if (r.code != state) {
-          down = r.code == pipeline::code::kDraw;
+          down = r.code == record::code::kDraw;
           state = r.code;
         }
         move(core::nearest_steps(offset(c.y2, c.y1) * o.scaleY), core::nearest_steps(offset(c.x2, c.x1) * o.scaleX));
@@ -201,7 +201,7 @@ inline std::optional<Result> round_trip(state::RunContext& ctx) {
     back.protocol = ctx.protocol;
     if (back.plotFile.open(outPath) && back.vectors.create("")) {
       try {
-        input::scan_plot_file(back);
+        decoder::scan_plot_file(back);
         if (!back.vectors.flush()) result.stop = "flush";
       } catch (const core::FatalStop& stop) {
         result.stop = stop.stop_line() + " after: " + console.text();

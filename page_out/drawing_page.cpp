@@ -7,7 +7,7 @@
 #include "core/rounding.h"
 #include "core/run_options.h"
 #include "page_out/page_writers.h"
-#include "state/vector_record.h"
+#include "record/vector_record.h"
 #include "vector_out/record_reader.h"
 
 namespace page_out {
@@ -124,7 +124,7 @@ void walk_page(vector_out::OutputContext& ctx, std::string_view routine, const P
   sink.pen(1);
 
   vector_out::RecordReader reader(ctx, routine, page.firstRecord, page.lastRecord);
-  pipeline::VectorRecord r;
+  record::VectorRecord r;
   while (reader.next(r)) {
     if (r.code == code::kAddressBase + 1) continue;
     if (r.code > code::kAddressBase + 1) {

@@ -6,8 +6,8 @@
 #include "core/rounding.h"
 #include "core/run_options.h"
 #include "page_out/band_queues.h"
-#include "pipeline/iiclip.h"
-#include "state/vector_record.h"
+#include "geometry/iiclip.h"
+#include "record/vector_record.h"
 #include "vector_out/record_reader.h"
 #include "vector_out/units.h"
 
@@ -32,9 +32,9 @@ class SegmentSource {
   // Fills `out` with the next lines; false when the records are used up and none came.
   bool next(std::vector<Segment>& out) {
     out.clear();
-    pipeline::VectorRecord r;
+    record::VectorRecord r;
     while (out.size() < kChunk && reader_.next(r)) {
-      if (r.code == pipeline::code::kDraw) {
+      if (r.code == record::code::kDraw) {
         const std::int32_t newRow = row_of(r.x), newColumn = column_of(r.y);
         if (outputPen_ > 0) {
           out.push_back({.row0 = row_, .column0 = column_, .row1 = newRow, .column1 = newColumn, .w = w_,
@@ -42,14 +42,14 @@ class SegmentSource {
         }
         row_ = newRow;
         column_ = newColumn;
-      } else if (r.code == pipeline::code::kMove) {
+      } else if (r.code == record::code::kMove) {
         row_ = row_of(r.x);
         column_ = column_of(r.y);
-      } else if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
-        outputPen_ = core::output_pen(ctx_.options, r.code - pipeline::code::kPenBase);
+      } else if (r.code >= record::code::kPenBase && r.code <= record::code::kPenBase + 16) {
+        outputPen_ = core::output_pen(ctx_.options, r.code - record::code::kPenBase);
         w_ = core::dot_width(ctx_.options, outputPen_);
         margin_ = core::nearest_dot(static_cast<float>(w_) * 0.5f);
-      } else if (r.code > pipeline::code::kAddressBase) {
+      } else if (r.code > record::code::kAddressBase) {
         row_ = row_of(0);
         column_ = column_of(0);
       }
@@ -78,7 +78,7 @@ class SegmentSource {
 
 bool clip_segment(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::int32_t ymax, std::int32_t& x0,
                   std::int32_t& y0, std::int32_t& x1, std::int32_t& y1) {
-  const auto c = pipeline::IICLIP(xmin, ymin, xmax, ymax, x0, y0, x1, y1);
+  const auto c = geometry::IICLIP(xmin, ymin, xmax, ymax, x0, y0, x1, y1);
   if (!c.visible) return false;
   x0 = c.x0;
   y0 = c.y0;

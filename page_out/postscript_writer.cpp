@@ -18,7 +18,7 @@
 #include "page_out/render_pass.h"
 #include "platform/files.h"
 #include "state/transform_settings.h"
-#include "state/vector_record.h"
+#include "record/vector_record.h"
 #include "vector_out/byte_sink.h"
 #include "vector_out/number_text.h"
 #include "vector_out/record_reader.h"
@@ -146,31 +146,31 @@ void CCPS(vector_out::OutputContext& ctx, bool eps, const PageWindow& page) {
   };
 
   vector_out::RecordReader reader(ctx, kRoutine, page.firstRecord, page.lastRecord);
-  pipeline::VectorRecord r;
+  record::VectorRecord r;
   while (reader.next(r)) {
-    if (r.code == pipeline::code::kAddressBase + 1) continue;
-    if (r.code > pipeline::code::kAddressBase + 1) {
+    if (r.code == record::code::kAddressBase + 1) continue;
+    if (r.code > record::code::kAddressBase + 1) {
       stroke();
       point(x0, y0, "m");
       continue;
     }
-    if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
+    if (r.code >= record::code::kPenBase && r.code <= record::code::kPenBase + 16) {
       stroke();
-      const auto pen = core::output_pen(ctx.options, r.code - pipeline::code::kPenBase);
+      const auto pen = core::output_pen(ctx.options, r.code - record::code::kPenBase);
       line(pen >= 0 && pen <= 8 ? kColours[pen] : std::string_view{});
       moveNeeded = true;
       continue;
     }
     if (moveNeeded) {
       moveNeeded = false;
-      if (r.code == pipeline::code::kDraw) point(cx, cy, "m");
+      if (r.code == record::code::kDraw) point(cx, cy, "m");
     }
     const float x = vector_out::offset(r.x, page.xmin) * sx + left;
     const float y = vector_out::offset(r.y, page.ymin) * sy + bottom;
-    if (r.code == pipeline::code::kDraw) {
+    if (r.code == record::code::kDraw) {
       pathOpen = true;
       point(x, y, "l");
-    } else if (r.code == pipeline::code::kMove) {
+    } else if (r.code == record::code::kMove) {
       stroke();
       point(x, y, "m");
     } else {

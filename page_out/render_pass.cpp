@@ -98,14 +98,14 @@ void EXTRCT(vector_out::OutputContext& ctx, PageWriter& writer) {
   } else {
     writer.seeking();
     vector_out::RecordReader reader(ctx, kRoutine);
-    pipeline::VectorRecord r;
+    record::VectorRecord r;
     // Counted wide so that a record count of 2^31 - 1 ends the loop.
     for (std::int64_t wide = 1; reader.next(r); ++wide) {
       const auto n = static_cast<std::int32_t>(wide);
-      if (r.code == pipeline::code::kDraw) {
+      if (r.code == record::code::kDraw) {
         pc.xmin = std::min(pc.xmin, r.x), pc.xmax = std::max(pc.xmax, r.x);
         pc.ymin = std::min(pc.ymin, r.y), pc.ymax = std::max(pc.ymax, r.y);
-      } else if (r.code > pipeline::code::kAddressBase + 1) {
+      } else if (r.code > record::code::kAddressBase + 1) {
         EXTRC2(writer, pc, pc.until(n - 1));
         pc.clear();
         pc.firstRecord = n;

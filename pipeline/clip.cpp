@@ -1,4 +1,4 @@
-#include "pipeline/clip.h"
+#include "geometry/clip.h"
 
 #include "core/rounding.h"
 

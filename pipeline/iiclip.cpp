@@ -1,5 +1,5 @@
 
-#include "pipeline/iiclip.h"
+#include "geometry/iiclip.h"
 
 #include <cmath>
 #include <cstdint>

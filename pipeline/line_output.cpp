@@ -9,7 +9,7 @@
 #include "core/rounding.h"
 #include "pipeline/record_output.h"
 #include "state/run_context.h"
-#include "state/vector_record.h"
+#include "record/vector_record.h"
 
 namespace pipeline {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "state/vector_record.h"
+#include "record/vector_record.h"
 
 namespace state {
 struct RunContext;

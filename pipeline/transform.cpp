@@ -8,7 +8,7 @@
 #include "pipeline/line_output.h"
 #include "pipeline/record_output.h"
 #include "state/run_context.h"
-#include "state/vector_record.h"
+#include "record/vector_record.h"
 
 namespace pipeline {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "pipeline/clip.h"
+#include "geometry/clip.h"
 
 namespace state {
 struct RunContext;

@@ -7,7 +7,7 @@
 #include "core/console.h"
 #include "core/rounding.h"
 #include "core/run_options.h"
-#include "pipeline/iiclip.h"
+#include "geometry/iiclip.h"
 #include "platform/keyboard.h"
 #include "preview/preview.h"
 #include "preview/zoom.h"
@@ -102,14 +102,14 @@ void draw_segment(ScreenState& s, std::int32_t x0, std::int32_t y0, std::int32_t
   auto& screen = s.device->pixels();
   auto column = [&](std::int32_t x) { return core::nearest_symmetric((static_cast<double>(x) - v.xmin) * scale); };
   if (!s.closeUp) {
-    const pipeline::ClippedSegment c = pipeline::IICLIP(v.xmin, v.ymin, v.xmax, v.ymax, x0, y0, x1, y1);
+    const geometry::ClippedSegment c = geometry::IICLIP(v.xmin, v.ymin, v.xmax, v.ymax, x0, y0, x1, y1);
     if (!c.visible) return;
     auto row = [&](std::int32_t y) { return s.lastRow - core::nearest_symmetric((static_cast<double>(y) - v.ymin) * scale); };
     screen.line(column(c.x0), row(c.y0), column(c.x1), row(c.y1));
     return;
   }
   auto row = [&](std::int32_t y) { return core::nearest_symmetric(s.lastRow - (static_cast<double>(y) - v.ymin) * scale); };
-  const pipeline::ClippedSegment c = pipeline::IICLIP(0, 0, s.lastColumn, s.lastRow, column(x0), row(y0), column(x1), row(y1));
+  const geometry::ClippedSegment c = geometry::IICLIP(0, 0, s.lastColumn, s.lastRow, column(x0), row(y0), column(x1), row(y1));
   if (c.visible) screen.line(c.x0, c.y0, c.x1, c.y1);
 }
 
@@ -120,22 +120,22 @@ void drawing_pass(ScreenContext& ctx, const page_out::PageWindow& page) {
   screen.set_colour(colour);
   std::int32_t lastX = 0, lastY = 0;
   vector_out::RecordReader reader(ctx, "CCVGA", page.firstRecord, page.lastRecord);
-  pipeline::VectorRecord r;
+  record::VectorRecord r;
   while (reader.next(r)) {
     const std::int32_t code = r.code;
-    if (code == pipeline::code::kAddressBase + 1) continue;
-    if (code > pipeline::code::kAddressBase + 1) {
+    if (code == record::code::kAddressBase + 1) continue;
+    if (code > record::code::kAddressBase + 1) {
       lastX = lastY = 0;
-    } else if (code >= pipeline::code::kPenBase && code <= pipeline::code::kPenBase + 16) {
-      const std::int32_t pen = std::min(code - pipeline::code::kPenBase, 8);
+    } else if (code >= record::code::kPenBase && code <= record::code::kPenBase + 16) {
+      const std::int32_t pen = std::min(code - record::code::kPenBase, 8);
       const std::int32_t entry = std::clamp(ctx.options.penMap.at(static_cast<std::size_t>(pen)), 0, 10);
       colour = s.colourMap.at(static_cast<std::size_t>(entry));
       screen.set_colour(colour);
-    } else if (code == pipeline::code::kDraw) {
+    } else if (code == record::code::kDraw) {
       if (colour != 0) draw_segment(s, lastX, lastY, r.x, r.y);
       lastX = r.x;
       lastY = r.y;
-    } else if (code == pipeline::code::kMove || colour == 0) {
+    } else if (code == record::code::kMove || colour == 0) {
       lastX = r.x;
       lastY = r.y;
     }

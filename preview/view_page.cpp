@@ -82,19 +82,19 @@ ViewPage load_page(const vector_out::OutputContext& ctx, const page_out::PageWin
   int pen = 0;
   std::int32_t lastX = 0, lastY = 0;
   vector_out::RecordReader reader(ctx, "VIEW", window.firstRecord, window.lastRecord);
-  pipeline::VectorRecord r;
+  record::VectorRecord r;
   while (reader.next(r)) {
     const std::int32_t code = r.code;
-    if (code == pipeline::code::kAddressBase + 1) continue;
-    if (code > pipeline::code::kAddressBase + 1) {  // a new plot starts at the origin
+    if (code == record::code::kAddressBase + 1) continue;
+    if (code > record::code::kAddressBase + 1) {  // a new plot starts at the origin
       lastX = lastY = 0;
-    } else if (code >= pipeline::code::kPenBase && code <= pipeline::code::kPenBase + 16) {
-      pen = std::min(core::output_pen(ctx.options, code - pipeline::code::kPenBase), kViewPens - 1);
-    } else if (code == pipeline::code::kDraw) {
+    } else if (code >= record::code::kPenBase && code <= record::code::kPenBase + 16) {
+      pen = std::min(core::output_pen(ctx.options, code - record::code::kPenBase), kViewPens - 1);
+    } else if (code == record::code::kDraw) {
       builder.add(pen, {lastX, lastY, r.x, r.y});
       lastX = r.x;
       lastY = r.y;
-    } else if (code == pipeline::code::kMove) {
+    } else if (code == record::code::kMove) {
       lastX = r.x;
       lastY = r.y;
     }

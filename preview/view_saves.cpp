@@ -59,7 +59,7 @@ void ViewSession::save_pci() {
     return;
   }
   const PlotBox v = visible(view_, area());
-  const pipeline::Extents window{.xmin = core::nearest_steps(v.xmin), .xmax = core::nearest_steps(v.xmax),
+  const record::Extents window{.xmin = core::nearest_steps(v.xmin), .xmax = core::nearest_steps(v.xmax),
                                  .ymin = core::nearest_steps(v.ymin), .ymax = core::nearest_steps(v.ymax)};
   const auto& p = page_.window;
   bool failed = false;

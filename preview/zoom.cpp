@@ -102,7 +102,7 @@ void save_view(ScreenContext& ctx, const page_out::PageWindow& page) {
     return;
   }
   show_message(ctx, kProgressEntry, "Writing PCI format file .\\SCREEN." + digits);
-  const pipeline::Extents window{.xmin = s.view.xmin, .xmax = s.view.xmax, .ymin = s.view.ymin, .ymax = s.view.ymax};
+  const record::Extents window{.xmin = s.view.xmin, .xmax = s.view.xmax, .ymin = s.view.ymin, .ymax = s.view.ymax};
   const bool written = vector_out::CCCC(ctx, true, window, page.lastRecord, page.firstRecord, [&] {
     PIXRES(ctx);
     warning_tone(ctx);

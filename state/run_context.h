@@ -14,7 +14,7 @@
 #include "state/plot_state.h"
 #include "state/symbol_state.h"
 #include "state/transform_settings.h"
-#include "state/vector_file.h"
+#include "record/vector_file.h"
 
 namespace state {
 
@@ -23,26 +23,26 @@ struct RunContext {
 
   core::Console& console;
   core::RunOptions options;
-  input::ProtocolSettings protocol;
-  input::ControllerState controller;
-  input::MessageBuffer message;
-  input::PlotState plot;
-  input::RunCounters counters;
-  pipeline::TransformSettings transform;
-  pipeline::WindowState window;
-  pipeline::DashState dash;
-  pipeline::Extents rawExtents;    // untransformed pen-down points
-  pipeline::Extents drawnExtents;  // transformed end points of drawn segments
-  symbols::SymbolState symbols;
-  symbols::CurveState curves;
-  symbols::UserSymbolStore userSymbols;
+  state::ProtocolSettings protocol;
+  state::ControllerState controller;
+  state::MessageBuffer message;
+  state::PlotState plot;
+  state::RunCounters counters;
+  state::TransformSettings transform;
+  state::WindowState window;
+  state::DashState dash;
+  record::Extents rawExtents;    // untransformed pen-down points
+  record::Extents drawnExtents;  // transformed end points of drawn segments
+  state::SymbolState symbols;
+  state::CurveState curves;
+  state::UserSymbolStore userSymbols;
 
   platform::OutputFile output;
   std::vector<std::string> outputsWritten;  // the files the output took, once it is committed
   std::string configurationPath;            // the configuration file read, if one was
   bool linkKnown = false;                   // the link settings are taken (ctx.protocol holds them)
   platform::InputFile plotFile;
-  pipeline::VectorFile vectors;
+  record::VectorFile vectors;
 };
 
 }  // namespace state

@@ -1,5 +1,5 @@
 
-#include "state/vector_file.h"
+#include "record/vector_file.h"
 
 #include <span>
 

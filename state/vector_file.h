@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "state/vector_record.h"
+#include "record/vector_record.h"
 
 namespace pipeline {
 

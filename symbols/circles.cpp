@@ -15,7 +15,7 @@
 #include "input/text_fields.h"
 #include "pipeline/transform.h"
 #include "state/run_context.h"
-#include "state/vector_record.h"
+#include "record/vector_record.h"
 #include "symbols/angles.h"
 #include "symbols/symbol_commands.h"
 
@@ -97,8 +97,8 @@ Point on_circle(Point c, std::int32_t r, float theta) {
           core::truncate_steps(static_cast<double>(std::sin(theta)) * r + c.y)};
 }
 
-void draw_to(state::RunContext& ctx, Point p) { pipeline::VECTOR(ctx, pipeline::code::kDraw, p.y, p.x); }
-void move_to(state::RunContext& ctx, Point p) { pipeline::VECTOR(ctx, pipeline::code::kMove, p.y, p.x); }
+void draw_to(state::RunContext& ctx, Point p) { pipeline::VECTOR(ctx, record::code::kDraw, p.y, p.x); }
+void move_to(state::RunContext& ctx, Point p) { pipeline::VECTOR(ctx, record::code::kMove, p.y, p.x); }
 
 }  // namespace
 

@@ -78,11 +78,11 @@ void CC960(OutputContext& ctx) {
   sink.put(kStart);
   DEL960(sink, y0, x0);
 
-  pipeline::VectorRecord r;
+  record::VectorRecord r;
   while (reader.next(r)) {
-    if (r.code == pipeline::code::kDraw || r.code == pipeline::code::kMove) {
+    if (r.code == record::code::kDraw || r.code == record::code::kMove) {
       if (r.code != penState) {
-        sink.put(r.code == pipeline::code::kDraw ? kPenDown : kPenUp);
+        sink.put(r.code == record::code::kDraw ? kPenDown : kPenUp);
         penState = r.code;
       }
       const std::int32_t x = core::nearest_steps(offset(r.x, e.xmin) * o.scaleX);
@@ -90,8 +90,8 @@ void CC960(OutputContext& ctx) {
       DEL960(sink, std::int64_t{y} - py, std::int64_t{x} - px);
       px = x;
       py = y;
-    } else if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
-      const std::int32_t m = std::max(core::output_pen(o, r.code - pipeline::code::kPenBase), 1);
+    } else if (r.code >= record::code::kPenBase && r.code <= record::code::kPenBase + 16) {
+      const std::int32_t m = std::max(core::output_pen(o, r.code - record::code::kPenBase), 1);
       if (penState != kUp) sink.put(kPenUp);
       const std::int32_t d = slot(currentPen) - slot(m);
       for (std::int32_t i = 0; i < std::abs(d); ++i) DEL960(sink, d > 0 ? carriageStep : -carriageStep, 0);
@@ -99,15 +99,15 @@ void CC960(OutputContext& ctx) {
       currentPen = m;
       // Only a pen that was drawing goes down again; before the first move it stays up.
       if (penState == kDown) sink.put(kPenDown);
-    } else if (r.code == pipeline::code::kAddressBase + 1) {
+    } else if (r.code == record::code::kAddressBase + 1) {
       penState = kUnset;
-    } else if (r.code > pipeline::code::kAddressBase + 1 && r.code < pipeline::code::kEndOfPlot) {
+    } else if (r.code > record::code::kAddressBase + 1 && r.code < record::code::kEndOfPlot) {
       sink.put(kEndOfPlot).put(kStart);
       DEL960(sink, y0, x0);
       px = x0;
       py = y0;
       penState = kUnset;
-    } else if (r.code >= pipeline::code::kEndOfPlot) {
+    } else if (r.code >= record::code::kEndOfPlot) {
       sink.put(kEndOfPlot);
     }
   }

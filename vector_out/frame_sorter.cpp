@@ -21,7 +21,7 @@ FrameSorter::FrameSorter(std::int32_t width, std::int32_t frameLength, std::int3
 
 std::int32_t FrameSorter::low(std::int32_t k) const { return core::saturate_steps(width_ - length_ * k); }
 
-void FrameSorter::add_control(const pipeline::VectorRecord& record) {
+void FrameSorter::add_control(const record::VectorRecord& record) {
   controls_.push_back({order_++, record});
 }
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "state/vector_record.h"
+#include "record/vector_record.h"
 
 namespace vector_out {
 
@@ -26,7 +26,7 @@ class FrameSorter {
               std::int32_t yHigh);
 
   // A record of every frame (pen selection, plot break).
-  void add_control(const pipeline::VectorRecord& record);
+  void add_control(const record::VectorRecord& record);
   // A segment from the previous point to (x, y).
   void add_segment(const FrameSegment& segment);
   // The first segment of the file: in frame k it starts at the frame's own start point
@@ -52,7 +52,7 @@ class FrameSorter {
  private:
   struct Control {
     std::uint64_t order;
-    pipeline::VectorRecord record;
+    record::VectorRecord record;
   };
   struct Item {
     std::uint64_t order;

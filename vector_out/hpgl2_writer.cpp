@@ -33,17 +33,17 @@ void CCHPG2(OutputContext& ctx) {
   const std::int32_t y0 = core::nearest_steps(offset(0, e.ymin) * fy);
   point("PU", x0, y0);
 
-  pipeline::VectorRecord r;
+  record::VectorRecord r;
   while (reader.next(r)) {
-    if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
-      sink.write("SP").decimal(core::output_pen(o, r.code - pipeline::code::kPenBase));
-    } else if (r.code == pipeline::code::kAddressBase + 1) {
+    if (r.code >= record::code::kPenBase && r.code <= record::code::kPenBase + 16) {
+      sink.write("SP").decimal(core::output_pen(o, r.code - record::code::kPenBase));
+    } else if (r.code == record::code::kAddressBase + 1) {
       continue;
-    } else if (r.code > pipeline::code::kAddressBase + 1) {
+    } else if (r.code > record::code::kAddressBase + 1) {
       sink.write("PG;");
       point("PU", x0, y0);
-    } else if (r.code == pipeline::code::kDraw || r.code == pipeline::code::kMove) {
-      point(r.code == pipeline::code::kDraw ? "PD" : "PU", core::nearest_steps(offset(r.x, e.xmin) * fx),
+    } else if (r.code == record::code::kDraw || r.code == record::code::kMove) {
+      point(r.code == record::code::kDraw ? "PD" : "PU", core::nearest_steps(offset(r.x, e.xmin) * fx),
             core::nearest_steps(offset(r.y, e.ymin) * fy));
     }
   }

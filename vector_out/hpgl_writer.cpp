@@ -7,7 +7,7 @@
 #include "core/console.h"
 #include "core/rounding.h"
 #include "core/run_options.h"
-#include "pipeline/clip.h"
+#include "geometry/clip.h"
 #include "state/transform_settings.h"
 #include "core/fatal_stop.h"
 #include "vector_out/byte_sink.h"
@@ -99,19 +99,19 @@ class HpglWriter {
     sink_.coordinates(command, x, y);
   }
 
-  static bool is_control(const pipeline::VectorRecord& r) {
-    return (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) ||
-           r.code >= pipeline::code::kAddressBase + 1;
+  static bool is_control(const record::VectorRecord& r) {
+    return (r.code >= record::code::kPenBase && r.code <= record::code::kPenBase + 16) ||
+           r.code >= record::code::kAddressBase + 1;
   }
 
   // Pen selections and plot breaks, the same in both modes; false for other records.
-  bool control(const pipeline::VectorRecord& r) {
-    if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
-      sink_.write("\nSP").decimal(core::output_pen(ctx_.options, r.code - pipeline::code::kPenBase));
+  bool control(const record::VectorRecord& r) {
+    if (r.code >= record::code::kPenBase && r.code <= record::code::kPenBase + 16) {
+      sink_.write("\nSP").decimal(core::output_pen(ctx_.options, r.code - record::code::kPenBase));
       return true;
     }
-    if (r.code == pipeline::code::kAddressBase + 1) return true;
-    if (r.code > pipeline::code::kAddressBase + 1) {
+    if (r.code == record::code::kAddressBase + 1) return true;
+    if (r.code > record::code::kAddressBase + 1) {
       sink_.write("\nPG;\n");
       point("PU", x0_, y0_);
       return true;
@@ -127,13 +127,13 @@ class HpglWriter {
   }
 
   void single_pass() {
-    pipeline::VectorRecord r;
+    record::VectorRecord r;
     while (reader_.next(r)) {
       if (control(r)) continue;
-      if (r.code != pipeline::code::kDraw && r.code != pipeline::code::kMove) continue;
+      if (r.code != record::code::kDraw && r.code != record::code::kMove) continue;
       const std::int32_t x = core::saturate_steps(std::int64_t{scaled_x(r.x)} + p1x_);
       const std::int32_t y = core::saturate_steps(std::int64_t{scaled_y(r.y)} + p1y_);
-      point(r.code == pipeline::code::kDraw ? "\nPD" : "\nPU", x, y);
+      point(r.code == record::code::kDraw ? "\nPD" : "\nPU", x, y);
     }
   }
 
@@ -143,7 +143,7 @@ class HpglWriter {
     bool first = true;
     std::int32_t px = 0;
     std::int32_t py = 0;
-    pipeline::VectorRecord r;
+    record::VectorRecord r;
     while (reader_.next(r)) {
       if (is_control(r)) {
         sorter.add_control(r);
@@ -171,15 +171,15 @@ class HpglWriter {
     const std::int32_t xhigh = core::saturate_steps(std::int64_t{w} - std::int64_t{kFrameLength} * (k - 1));
     const std::int64_t xshift = 23784 - std::int64_t{kFrameLength} * frames_;
     sorter.visit(
-        k, [&](const pipeline::VectorRecord& r) { control(r); },
+        k, [&](const record::VectorRecord& r) { control(r); },
         [&](const FrameSegment& s) {
-          const auto c = pipeline::CLIP(s.px, s.py, s.x, s.y, xlow, -16180, xhigh, 16180);
+          const auto c = geometry::CLIP(s.px, s.py, s.x, s.y, xlow, -16180, xhigh, 16180);
           if (!c.inside && !c.visible) return;
-          if (pipeline::MODE(xhigh, xlow, s.px) != 0 || pipeline::MODE(15580, -15580, s.py) != 0) {
+          if (geometry::MODE(xhigh, xlow, s.px) != 0 || geometry::MODE(15580, -15580, s.py) != 0) {
             point("\nPU", core::saturate_steps(c.x1 + xshift), c.y1);
           }
-          if (s.code == pipeline::code::kDraw || s.code == pipeline::code::kMove) {
-            point(s.code == pipeline::code::kDraw ? "\nPD" : "\nPU", core::saturate_steps(c.x2 + xshift), c.y2);
+          if (s.code == record::code::kDraw || s.code == record::code::kMove) {
+            point(s.code == record::code::kDraw ? "\nPD" : "\nPU", core::saturate_steps(c.x2 + xshift), c.y2);
           }
         });
   }

@@ -37,19 +37,19 @@ void CCMAP(OutputContext& ctx) {
 
   // Records before the first pen selection are drawn as with a pen selected.
   std::int32_t pen = 1;
-  pipeline::VectorRecord r;
+  record::VectorRecord r;
   while (reader.next(r)) {
-    if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
-      pen = core::output_pen(o, r.code - pipeline::code::kPenBase, 4);
+    if (r.code >= record::code::kPenBase && r.code <= record::code::kPenBase + 16) {
+      pen = core::output_pen(o, r.code - record::code::kPenBase, 4);
       if (pen > 0) sink.put('P').decimal(pen).write(kLineEnd);
-    } else if (r.code == pipeline::code::kAddressBase + 1) {
+    } else if (r.code == record::code::kAddressBase + 1) {
       continue;
-    } else if (r.code > pipeline::code::kAddressBase + 1) {
+    } else if (r.code > record::code::kAddressBase + 1) {
       sink.write("M0").write(kLineEnd);
       point(x0, y0, "D2");
-    } else if (pen > 0 && (r.code == pipeline::code::kDraw || r.code == pipeline::code::kMove)) {
+    } else if (pen > 0 && (r.code == record::code::kDraw || r.code == record::code::kMove)) {
       point(core::nearest_steps(offset(r.x, e.xmin) * fx), core::nearest_steps(offset(r.y, e.ymin) * fy),
-            r.code == pipeline::code::kDraw ? "D1" : "D2");
+            r.code == record::code::kDraw ? "D1" : "D2");
     }
   }
   sink.write("M2").write(kLineEnd);

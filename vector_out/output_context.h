@@ -28,12 +28,12 @@ struct OutputContext {
   core::RunOptions& options;  // the ESC/P writers set the resolution of their mode
   core::Console& console;
   platform::OutputFile& output;
-  pipeline::VectorFile& vectors;
-  const pipeline::Extents& drawnExtents;  // transformed end points of the drawn segments
+  record::VectorFile& vectors;
+  const record::Extents& drawnExtents;  // transformed end points of the drawn segments
   std::int32_t records = 0;               // records in the vector file
   std::int32_t plots = 0;                 // plots in the plot file
-  const input::ProtocolSettings& protocol;
-  const input::ControllerState& controller;
+  const state::ProtocolSettings& protocol;
+  const state::ControllerState& controller;
 };
 
 }  // namespace vector_out

@@ -20,7 +20,7 @@ std::string hex(std::int32_t value) {
 // filler after the header would start messages), room for every command character, and with
 // a checksum, one whose checksum characters NOP characters can move into the range the reader
 // takes (at least the bias, not the EOM).
-bool usable_bias(std::int32_t bias, const input::ProtocolSettings& p) {
+bool usable_bias(std::int32_t bias, const state::ProtocolSettings& p) {
   if (bias <= p.eomValue || bias == p.syncValue || bias + kLargestCommandValue > 255) return false;
   if (!p.checksumOn) return true;
   if (bias > 96) return false;
@@ -29,7 +29,7 @@ bool usable_bias(std::int32_t bias, const input::ProtocolSettings& p) {
 
 }  // namespace
 
-bool checksum_needs_care(std::int32_t bias, const input::ProtocolSettings& p) {
+bool checksum_needs_care(std::int32_t bias, const state::ProtocolSettings& p) {
   return p.checksumOn && (bias > 65 || (p.eomValue >= 65 && p.eomValue <= 96));
 }
 
@@ -44,7 +44,7 @@ bool address_digits(std::int32_t address, std::int32_t radix, std::int32_t large
   return rest >= 0 && rest <= largest;
 }
 
-PciStreamPlan plan_pci_stream(const input::ProtocolSettings& p, const input::ControllerState& c) {
+PciStreamPlan plan_pci_stream(const state::ProtocolSettings& p, const state::ControllerState& c) {
   PciStreamPlan plan;
   plan.bias = c.bias;
   if (!usable_bias(c.bias, p)) {

@@ -32,11 +32,11 @@ struct PciStreamPlan {
 };
 
 // The plan for the link settings and the controller state the input pass left.
-PciStreamPlan plan_pci_stream(const input::ProtocolSettings& protocol, const input::ControllerState& controller);
+PciStreamPlan plan_pci_stream(const state::ProtocolSettings& protocol, const state::ControllerState& controller);
 
 // True when a checksum character may fall below the bias or on the EOM (65 to 96 are its
 // values): the writer then keeps room in every message for NOP characters that move it.
-bool checksum_needs_care(std::int32_t bias, const input::ProtocolSettings& protocol);
+bool checksum_needs_care(std::int32_t bias, const state::ProtocolSettings& protocol);
 
 // The three digits of a search address in the radix, each at most `largest`, leading digits
 // taking what the lower ones cannot; false when the address has no such digits.

@@ -12,7 +12,7 @@
 #include "core/console.h"
 #include "core/rounding.h"
 #include "core/run_options.h"
-#include "pipeline/clip.h"
+#include "geometry/clip.h"
 #include "state/controller_state.h"
 #include "state/transform_settings.h"
 #include "vector_out/byte_sink.h"
@@ -144,7 +144,7 @@ class Packer {
 
 class PciWriter {
  public:
-  PciWriter(OutputContext& ctx, ByteSink& sink, const pipeline::Extents& window, const PciStreamPlan& plan,
+  PciWriter(OutputContext& ctx, ByteSink& sink, const record::Extents& window, const PciStreamPlan& plan,
             bool quiet)
       : ctx_(ctx), plan_(plan), packer_(ctx, sink, plan, quiet), w_(window), lastX_(window.xmin),
         lastY_(window.ymin) {}
@@ -169,19 +169,19 @@ class PciWriter {
   }
 
   void origin_move() {
-    if (pipeline::MODE(w_.xmax, w_.xmin, 0) != 0 || pipeline::MODE(w_.ymax, w_.ymin, 0) != 0) return;
+    if (geometry::MODE(w_.xmax, w_.xmin, 0) != 0 || geometry::MODE(w_.ymax, w_.ymin, 0) != 0) return;
     const auto& o = ctx_.options;
     packer_.DELT(core::nearest_steps(offset(0, w_.ymin) * o.scaleY), core::nearest_steps(offset(0, w_.xmin) * o.scaleX));
   }
 
-  void record(const pipeline::VectorRecord& r) {
-    if (r.code >= pipeline::code::kPenBase && r.code <= pipeline::code::kPenBase + 16) {
-      packer_.WRTBUF({kPenSelect, core::output_pen(ctx_.options, r.code - pipeline::code::kPenBase)});
+  void record(const record::VectorRecord& r) {
+    if (r.code >= record::code::kPenBase && r.code <= record::code::kPenBase + 16) {
+      packer_.WRTBUF({kPenSelect, core::output_pen(ctx_.options, r.code - record::code::kPenBase)});
       penState_ = kUnset;
-    } else if (r.code == pipeline::code::kAddressBase + 1) {
+    } else if (r.code == record::code::kAddressBase + 1) {
       penState_ = kUnset;
-    } else if (r.code > pipeline::code::kAddressBase + 1) {
-      const std::int32_t a = r.code - pipeline::code::kAddressBase;
+    } else if (r.code > record::code::kAddressBase + 1) {
+      const std::int32_t a = r.code - record::code::kAddressBase;
       // A reader ignores an address equal to the one before it (two END OF PLOT markers in
       // a row): it keeps its position, and so does the writer.
       if (a == lastAddress_) return;
@@ -192,7 +192,7 @@ class PciWriter {
       lastX_ = w_.xmin;
       lastY_ = w_.ymin;
       penState_ = kUnset;
-    } else if (r.code == pipeline::code::kDraw || r.code == pipeline::code::kMove) {
+    } else if (r.code == record::code::kDraw || r.code == record::code::kMove) {
       segment(r);
     }
   }
@@ -226,12 +226,12 @@ class PciWriter {
     packer_.WRTBUF(values);
   }
 
-  void segment(const pipeline::VectorRecord& r) {
+  void segment(const record::VectorRecord& r) {
     const auto& o = ctx_.options;
-    const auto clip = pipeline::CLIP(prevX_, prevY_, r.x, r.y, w_.xmin, w_.ymin, w_.xmax, w_.ymax);
+    const auto clip = geometry::CLIP(prevX_, prevY_, r.x, r.y, w_.xmin, w_.ymin, w_.xmax, w_.ymax);
     if (clip.inside || clip.visible) {
       const bool prevOutside =
-          pipeline::MODE(w_.xmax, w_.xmin, prevX_) != 0 || pipeline::MODE(w_.ymax, w_.ymin, prevY_) != 0;
+          geometry::MODE(w_.xmax, w_.xmin, prevX_) != 0 || geometry::MODE(w_.ymax, w_.ymin, prevY_) != 0;
       if (prevOutside) {
         if (penState_ != kPenUp) packer_.WRTBUF({kPenUp});
         packer_.DELT(core::nearest_steps(offset(clip.y1, lastY_) * o.scaleY), core::nearest_steps(offset(clip.x1, lastX_) * o.scaleX));
@@ -241,7 +241,7 @@ class PciWriter {
       lastX_ = clip.x2;
       lastY_ = clip.y2;
       if (r.code != penState_) {
-        packer_.WRTBUF({r.code == pipeline::code::kDraw ? kPenDown : kPenUp});
+        packer_.WRTBUF({r.code == record::code::kDraw ? kPenDown : kPenUp});
         penState_ = r.code;
       }
       packer_.DELT(core::nearest_steps(offset(clip.y2, clip.y1) * o.scaleY), core::nearest_steps(offset(clip.x2, clip.x1) * o.scaleX));
@@ -253,7 +253,7 @@ class PciWriter {
   OutputContext& ctx_;
   const PciStreamPlan& plan_;
   Packer packer_;
-  pipeline::Extents w_;
+  record::Extents w_;
   std::int32_t prevX_ = 0, prevY_ = 0;
   std::int32_t lastX_, lastY_;
   std::int32_t penState_ = kUnset;
@@ -262,7 +262,7 @@ class PciWriter {
 
 }  // namespace
 
-bool CCCC(OutputContext& ctx, bool fromScreen, const pipeline::Extents& window, std::int32_t lastRecord,
+bool CCCC(OutputContext& ctx, bool fromScreen, const record::Extents& window, std::int32_t lastRecord,
           std::int32_t firstRecord, const ScreenWriteError& onScreenWriteError) {
   ByteSink sink(ctx.output, ctx.console, "WRTBUF");
   if (fromScreen) sink.on_write_error([] { throw ScreenSaveAbandoned{}; });
@@ -275,7 +275,7 @@ bool CCCC(OutputContext& ctx, bool fromScreen, const pipeline::Extents& window, 
   try {
     writer.header();
     writer.origin_move();
-    pipeline::VectorRecord r;
+    record::VectorRecord r;
     while (reader.next(r)) writer.record(r);
     if (fromScreen) writer.end_of_screen_save();
     writer.finish();

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/fatal_stop.h"
-#include "state/vector_file.h"
+#include "record/vector_file.h"
 
 namespace vector_out {
 
@@ -12,7 +12,7 @@ RecordReader::RecordReader(const OutputContext& ctx, std::string_view routine, s
     : vectors_(ctx.vectors), console_(ctx.console), routine_(routine), first_(std::max(first, 1)), last_(last),
       number_(first_) {}
 
-bool RecordReader::next(pipeline::VectorRecord& record) {
+bool RecordReader::next(record::VectorRecord& record) {
   if (number_ > last_) return false;
   if (!vectors_.read(static_cast<std::int32_t>(number_), record)) {
     core::fail(console_, "Read error temporary data file", routine_);

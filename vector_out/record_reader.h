@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "state/vector_record.h"
+#include "record/vector_record.h"
 #include "vector_out/output_context.h"
 
 namespace vector_out {
@@ -18,12 +18,12 @@ class RecordReader {
   RecordReader(const OutputContext& ctx, std::string_view routine) : RecordReader(ctx, routine, 1, ctx.records) {}
 
   // The next record; false after the last one.
-  bool next(pipeline::VectorRecord& record);
+  bool next(record::VectorRecord& record);
   // Starts again at the first record (the frames of a long plot read the file once each).
   void rewind() { number_ = first_; }
 
  private:
-  pipeline::VectorFile& vectors_;
+  record::VectorFile& vectors_;
   core::Console& console_;
   std::string_view routine_;
   std::int32_t first_;

@@ -16,7 +16,7 @@ using ScreenWriteError = std::function<void()>;
 // PCI output of the records firstRecord to lastRecord, clipped to the window. fromScreen is
 // true when the preview saves a view. Returns false only when a screen save was abandoned
 // after a write error.
-bool CCCC(OutputContext& ctx, bool fromScreen, const pipeline::Extents& window, std::int32_t lastRecord,
+bool CCCC(OutputContext& ctx, bool fromScreen, const record::Extents& window, std::int32_t lastRecord,
           std::int32_t firstRecord, const ScreenWriteError& onScreenWriteError = {});
 // PCI output of the whole plot.
 void write_pci(OutputContext& ctx);

@@ -15,7 +15,7 @@ struct Outcome {
   std::string stopped;  // routine name, empty when the file was accepted
 };
 
-Outcome run(const std::string& text, input::ProtocolSettings* settings = nullptr) {
+Outcome run(const std::string& text, state::ProtocolSettings* settings = nullptr) {
   core::Console console;
   state::RunContext ctx(console);
   std::istringstream in(text);
@@ -139,7 +139,7 @@ TEST(ConfigFileTest, LinesAndFilesHaveLimits) {
 }
 
 TEST(ConfigFileTest, StoresTheValues) {
-  input::ProtocolSettings p;
+  state::ProtocolSettings p;
   run("c\n2\n22\n31\nT\nF\n", &p);
   EXPECT_EQ(p.syncCount, 2);
   EXPECT_EQ(p.syncValue, 22);

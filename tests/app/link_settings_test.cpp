@@ -126,14 +126,14 @@ TEST(LinkSettingsTest, TheFirstOfAutoAndCfgDecides) {
   EXPECT_EQ(p.lines, (Strings{"Wrong command line parameter /AUTOMATIC"}));
 }
 
-const input::ProtocolSettings kSettings[] = {
+const state::ProtocolSettings kSettings[] = {
     {.syncCount = 1, .syncValue = 2, .eomValue = 3, .checksumOn = true, .xonXoffOrDirect = false},
     {.syncCount = 2, .syncValue = 0x16, .eomValue = 0x1F, .checksumOn = false, .xonXoffOrDirect = true},
     {.syncCount = 1, .syncValue = 0, .eomValue = 0, .checksumOn = false, .xonXoffOrDirect = false},
     {.syncCount = 2, .syncValue = 127, .eomValue = 13, .checksumOn = true, .xonXoffOrDirect = true},
 };
 
-bool same(const input::ProtocolSettings& a, const input::ProtocolSettings& b) {
+bool same(const state::ProtocolSettings& a, const state::ProtocolSettings& b) {
   return a.syncCount == b.syncCount && a.syncValue == b.syncValue && a.eomValue == b.eomValue &&
          a.checksumOn == b.checksumOn && a.xonXoffOrDirect == b.xonXoffOrDirect;
 }
@@ -164,7 +164,7 @@ TEST(LinkSettingsTest, TheSwitchTextParsesBackToTheSameSettings) {
     Parse p({"plot.pci", token});
     ASSERT_FALSE(p.stopRoutine);
     const auto& v = p.ctx.options.link;
-    EXPECT_TRUE(same(input::ProtocolSettings{.syncCount = v.syncCount,
+    EXPECT_TRUE(same(state::ProtocolSettings{.syncCount = v.syncCount,
                                              .syncValue = v.syncValue,
                                              .eomValue = v.eomValue,
                                              .checksumOn = v.checksumOn,
@@ -174,7 +174,7 @@ TEST(LinkSettingsTest, TheSwitchTextParsesBackToTheSameSettings) {
   EXPECT_EQ(link_switch_text(kSettings[1]), "/CFG=2;22;31;F;T");
 }
 
-Strings take_lines(const input::LinkGuess& guess) {
+Strings take_lines(const decoder::LinkGuess& guess) {
   Console console;
   RunContext ctx(console);
   ctx.options.linkSource = LinkSource::Guess;
@@ -213,7 +213,7 @@ TEST(LinkSettingsTest, AGuessIsEchoedWithItsConfigurationLinesAndRivals) {
   EXPECT_EQ(take_lines({.settings = kSettings[0], .rivals = {kSettings[1], kSettings[2]}}), withRivals);
 
   // Past eight rivals the rest are counted.
-  input::LinkGuess many{.settings = kSettings[0], .rivals = {}};
+  decoder::LinkGuess many{.settings = kSettings[0], .rivals = {}};
   for (std::uint8_t eom = 0; eom < 11; ++eom) many.rivals.push_back({.syncCount = 1, .syncValue = 5, .eomValue = eom});
   const auto lines = take_lines(many);
   ASSERT_EQ(lines.size(), kSettingLines.size() + 11);

@@ -89,7 +89,7 @@ TEST(RunReportTest, MirrorLineNamesTheAxes) {
 // minimum alone differing is enough for the four-line form.
 TEST(RunReportTest, AChangedMinimumGivesTheFourLineForm) {
   const struct {
-    pipeline::Extents drawn;
+    record::Extents drawn;
     const char* plotMin;
   } cases[] = {
       {{-4724, 100, 0, 100}, "Plot:  Min. X    -59.05 mm  Y      0.00 mm"},

@@ -13,7 +13,7 @@
 
 namespace {
 
-using pipeline::VectorRecord;
+using record::VectorRecord;
 using support::CommandRun;
 using support::Message;
 
@@ -193,7 +193,7 @@ TEST(Dispatcher, DotsDrawAZeroLengthLineAtPenDown) {
   EXPECT_EQ(run.decode(), std::nullopt);
   const auto records = run.records();
   ASSERT_FALSE(records.empty());
-  EXPECT_EQ(records.back(), (VectorRecord{.x = 300, .y = 200, .code = pipeline::code::kDraw}));
+  EXPECT_EQ(records.back(), (VectorRecord{.x = 300, .y = 200, .code = record::code::kDraw}));
 }
 
 TEST(Dispatcher, ScalingSetsTheStepMultiplierAtLeastOne) {
@@ -361,7 +361,7 @@ TEST(Dispatcher, DotsSwitchDrawsADotAtPenDown) {
   CommandRun run;
   run.ctx.options.dotOnPenDown = true;
   EXPECT_EQ(run.scan( {Message().pen_select(1).pen_down()}), std::nullopt);
-  EXPECT_EQ(run.records(), (std::vector<VectorRecord>{marker(11), {.x = 0, .y = 0, .code = pipeline::code::kDraw}}));
+  EXPECT_EQ(run.records(), (std::vector<VectorRecord>{marker(11), {.x = 0, .y = 0, .code = record::code::kDraw}}));
 }
 
 TEST(Dispatcher, PlotStateCarriesAcrossMessages) {

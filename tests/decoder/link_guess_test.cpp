@@ -38,7 +38,7 @@ std::string describe(const ProtocolSettings& s) {
 
 // The whole file decoded by the ordinary input pass into a real scratch file, and the records
 // read back; nothing when the decode stopped.
-std::optional<std::vector<pipeline::VectorRecord>> records_of(const Bytes& bytes, const ProtocolSettings& s) {
+std::optional<std::vector<record::VectorRecord>> records_of(const Bytes& bytes, const ProtocolSettings& s) {
   core::Console console;
   state::RunContext ctx(console);
   ctx.protocol = s;
@@ -50,7 +50,7 @@ std::optional<std::vector<pipeline::VectorRecord>> records_of(const Bytes& bytes
     return std::nullopt;
   }
   if (!ctx.vectors.flush()) return std::nullopt;
-  std::vector<pipeline::VectorRecord> records(static_cast<std::size_t>(ctx.counters.records));
+  std::vector<record::VectorRecord> records(static_cast<std::size_t>(ctx.counters.records));
   for (std::int32_t n = 1; n <= ctx.counters.records; ++n) {
     if (!ctx.vectors.read(n, records[static_cast<std::size_t>(n - 1)])) return std::nullopt;
   }
@@ -59,7 +59,7 @@ std::optional<std::vector<pipeline::VectorRecord>> records_of(const Bytes& bytes
 
 std::optional<LinkGuess> guess(const Bytes& bytes) {
   const auto head = bytes.size() > kGuessHead ? std::span(bytes).first(kGuessHead) : std::span(bytes);
-  return guess_link(head, core::RunOptions{}, pipeline::TransformSettings{});
+  return guess_link(head, core::RunOptions{}, state::TransformSettings{});
 }
 
 constexpr std::string_view kBlockText = "&&&&CALCOMP DEVICE CONTROL";
@@ -343,7 +343,7 @@ TEST(LinkGuessTest, ADecodeThatWouldGrowWithoutBoundIsCutShort) {
     file.message(m);
   }
   const auto bytes = file.bytes();
-  const auto t = try_link(bytes, settings_of(f), core::RunOptions{}, pipeline::TransformSettings{});
+  const auto t = try_link(bytes, settings_of(f), core::RunOptions{}, state::TransformSettings{});
   EXPECT_TRUE(t.clean);
   EXPECT_GT(t.records, kGuessRecordLimit);
   EXPECT_LT(t.records, kGuessRecordLimit + 10000);

@@ -15,7 +15,7 @@
 #include "decoder/dispatcher.h"
 #include "decoder/input_pass.h"
 #include "state/run_context.h"
-#include "state/vector_record.h"
+#include "record/vector_record.h"
 #include "tests/support/pci_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -45,7 +45,7 @@ class CommandRun {
   // Decodes the loaded message; the routine named in the stop line when the run stopped.
   std::optional<std::string> decode() {
     try {
-      input::decode_message(ctx);
+      decoder::decode_message(ctx);
     } catch (const core::FatalStop& stop) {
       return stop.routine();
     }
@@ -66,7 +66,7 @@ class CommandRun {
     p.xonXoffOrDirect = true;
     if (!ctx.plotFile.open((dir / "plot.pci").string())) return "open";
     try {
-      input::scan_plot_file(ctx);
+      decoder::scan_plot_file(ctx);
     } catch (const core::FatalStop& stop) {
       return stop.routine();
     }
@@ -91,10 +91,10 @@ class CommandRun {
     return all;
   }
 
-  std::vector<pipeline::VectorRecord> records() {
-    std::vector<pipeline::VectorRecord> out;
+  std::vector<record::VectorRecord> records() {
+    std::vector<record::VectorRecord> out;
     for (std::int32_t n = 1; n <= ctx.counters.records; ++n) {
-      pipeline::VectorRecord r;
+      record::VectorRecord r;
       if (!ctx.vectors.read(n, r)) break;
       out.push_back(r);
     }

@@ -21,7 +21,7 @@ struct SettingCase {
   const char* name;
   Message message;
   std::string line;  // the whole listing line
-  std::function<void(const input::ControllerState&)> check;
+  std::function<void(const state::ControllerState&)> check;
 };
 
 TEST(EscapeSequence, CodesListTheirSettingInEveryRun) {

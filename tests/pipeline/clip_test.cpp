@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/clip.h"
+#include "geometry/clip.h"
 
 namespace {
 
-using pipeline::CLIP;
-using pipeline::ClipResult;
+using geometry::CLIP;
+using geometry::ClipResult;
 
 struct Segment {
   std::int32_t x1, y1, x2, y2;
@@ -91,10 +91,10 @@ TEST(Mode, CodesBelowInsideAndAbove) {
   };
   for (const Row& row : std::vector<Row>{{-1, -1}, {0, 0}, {50, 0}, {100, 0}, {101, 1}}) {
     SCOPED_TRACE(row.v);
-    EXPECT_EQ(pipeline::MODE(100, 0, row.v), row.want);
+    EXPECT_EQ(geometry::MODE(100, 0, row.v), row.want);
   }
   // The low bound is tested first.
-  EXPECT_EQ(pipeline::MODE(0, 10, 5), -1);
+  EXPECT_EQ(geometry::MODE(0, 10, 5), -1);
 }
 
 }  // namespace

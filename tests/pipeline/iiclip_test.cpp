@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pipeline/iiclip.h"
+#include "geometry/iiclip.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ TEST(IICLIP, SegmentsAgainstTheRectangle) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto r = pipeline::IICLIP(0, 0, 100, 50, c.x0, c.y0, c.x1, c.y1);
+    const auto r = geometry::IICLIP(0, 0, 100, 50, c.x0, c.y0, c.x1, c.y1);
     EXPECT_EQ(r.visible, c.visible);
     EXPECT_EQ(r.x0, c.cx0);
     EXPECT_EQ(r.y0, c.cy0);
@@ -38,13 +38,13 @@ TEST(IICLIP, SegmentsAgainstTheRectangle) {
 
 TEST(IICLIP, ExtremeCoordinatesStayWithin32Bits) {
   constexpr std::int32_t kMin = -2147483647 - 1, kMax = 2147483647;
-  const auto r = pipeline::IICLIP(0, 0, 639, 479, kMin, kMin, kMax, kMax);
+  const auto r = geometry::IICLIP(0, 0, 639, 479, kMin, kMin, kMax, kMax);
   EXPECT_TRUE(r.visible);
   EXPECT_GE(r.x0, 0);
   EXPECT_LE(r.x1, 639);
   EXPECT_GE(r.y0, 0);
   EXPECT_LE(r.y1, 479);
-  const auto flat = pipeline::IICLIP(0, 0, 639, 479, kMin, 0, kMax, 1);
+  const auto flat = geometry::IICLIP(0, 0, 639, 479, kMin, 0, kMax, 1);
   EXPECT_TRUE(flat.visible);
   EXPECT_EQ(flat.x0, 0);
   EXPECT_EQ(flat.x1, 639);

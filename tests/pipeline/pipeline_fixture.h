@@ -12,7 +12,7 @@
 #include "core/console.h"
 #include "core/fatal_stop.h"
 #include "state/run_context.h"
-#include "state/vector_record.h"
+#include "record/vector_record.h"
 
 namespace pipeline {
 
@@ -24,7 +24,7 @@ inline void PrintTo(const VectorRecord& r, std::ostream* os) {
 
 namespace pipeline_test {
 
-using pipeline::VectorRecord;
+using record::VectorRecord;
 
 struct Context {
   core::Console console;
@@ -63,7 +63,7 @@ struct Context {
   }
 };
 
-inline constexpr std::int16_t D = pipeline::code::kDraw;
-inline constexpr std::int16_t M = pipeline::code::kMove;
+inline constexpr std::int16_t D = record::code::kDraw;
+inline constexpr std::int16_t M = record::code::kMove;
 
 }  // namespace pipeline_test

@@ -9,14 +9,14 @@
 
 #include "pipeline/record_output.h"
 #include "state/run_context.h"
-#include "state/vector_file.h"
+#include "record/vector_file.h"
 #include "tests/pipeline/pipeline_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace pipeline_test {
 namespace {
 
-using pipeline::VectorFile;
+using record::VectorFile;
 
 VectorRecord record_number(std::int32_t n) {
   return {n * 3 - 70000, -n, static_cast<std::int16_t>(n % 2 == 0 ? D : M)};
@@ -36,9 +36,9 @@ TEST(VectorRecordLayout, LittleEndianFields) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.record.code);
     std::array<std::uint8_t, 10> bytes{};
-    pipeline::encode_record(r.record, bytes.data());
+    record::encode_record(r.record, bytes.data());
     EXPECT_EQ(bytes, r.bytes);
-    EXPECT_EQ(pipeline::decode_record(r.bytes.data()), r.record);
+    EXPECT_EQ(record::decode_record(r.bytes.data()), r.record);
   }
 }
 

@@ -18,7 +18,7 @@
 #include "page_out/page_window.h"
 #include "preview/preview.h"
 #include "state/run_context.h"
-#include "state/vector_record.h"
+#include "record/vector_record.h"
 #include "tests/support/record_builders.h"
 #include "tests/support/temp_dir.h"
 
@@ -41,7 +41,7 @@ class PreviewRun {
   PreviewRun& operator=(const PreviewRun&) = delete;
 
   PreviewRun& records(const std::vector<Rec>& recs) {
-    for (const auto& r : recs) ctx.vectors.write(++count, pipeline::VectorRecord{r.x, r.y, r.code});
+    for (const auto& r : recs) ctx.vectors.write(++count, record::VectorRecord{r.x, r.y, r.code});
     return *this;
   }
 

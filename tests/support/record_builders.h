@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "state/vector_record.h"
+#include "record/vector_record.h"
 
 namespace support {
 
@@ -13,9 +13,9 @@ struct Rec {
   std::int16_t code = 0;
 };
 
-inline Rec draw(std::int32_t x, std::int32_t y) { return {x, y, pipeline::code::kDraw}; }
-inline Rec move(std::int32_t x, std::int32_t y) { return {x, y, pipeline::code::kMove}; }
-inline Rec pen(int p) { return {0, 0, static_cast<std::int16_t>(pipeline::code::kPenBase + p)}; }
-inline Rec marker(int address) { return {0, 0, static_cast<std::int16_t>(pipeline::code::kAddressBase + address)}; }
+inline Rec draw(std::int32_t x, std::int32_t y) { return {x, y, record::code::kDraw}; }
+inline Rec move(std::int32_t x, std::int32_t y) { return {x, y, record::code::kMove}; }
+inline Rec pen(int p) { return {0, 0, static_cast<std::int16_t>(record::code::kPenBase + p)}; }
+inline Rec marker(int address) { return {0, 0, static_cast<std::int16_t>(record::code::kAddressBase + address)}; }
 
 }  // namespace support

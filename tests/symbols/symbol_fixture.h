@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "state/vector_record.h"
+#include "record/vector_record.h"
 #include "tests/input/command_fixture.h"
 #include "tests/support/symbol_builder.h"
 
@@ -19,13 +19,13 @@ inline void PrintTo(const VectorRecord& r, std::ostream* os) {
 
 namespace symbols_test {
 
-using pipeline::VectorRecord;
+using record::VectorRecord;
 using support::CommandRun;
 using support::failure_lines;
 using support::Message;
 
-inline constexpr std::int16_t D = pipeline::code::kDraw;
-inline constexpr std::int16_t M = pipeline::code::kMove;
+inline constexpr std::int16_t D = record::code::kDraw;
+inline constexpr std::int16_t M = record::code::kMove;
 
 // 0.1 inch at 2032 steps per inch: 203.2 steps, a glyph unit of 13.55 steps.
 inline constexpr float kTenthInch = 0.1f;

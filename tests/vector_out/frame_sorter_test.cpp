@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "pipeline/clip.h"
+#include "geometry/clip.h"
 
 namespace {
 
@@ -18,18 +18,18 @@ using vector_out::FrameSorter;
 constexpr std::int32_t kLength = 1000;
 constexpr std::int32_t kYLow = -300, kYHigh = 300;
 
-using Item = std::variant<pipeline::VectorRecord, FrameSegment>;
+using Item = std::variant<record::VectorRecord, FrameSegment>;
 
 bool same(const Item& a, const Item& b) {
   if (a.index() != b.index()) return false;
-  if (const auto* r = std::get_if<pipeline::VectorRecord>(&a)) return *r == std::get<pipeline::VectorRecord>(b);
+  if (const auto* r = std::get_if<record::VectorRecord>(&a)) return *r == std::get<record::VectorRecord>(b);
   const auto& s = std::get<FrameSegment>(a);
   const auto& t = std::get<FrameSegment>(b);
   return s.px == t.px && s.py == t.py && s.x == t.x && s.y == t.y && s.code == t.code;
 }
 
 bool visible_in(const FrameSegment& s, std::int32_t low, std::int32_t high) {
-  const auto c = pipeline::CLIP(s.px, s.py, s.x, s.y, low, kYLow, high, kYHigh);
+  const auto c = geometry::CLIP(s.px, s.py, s.x, s.y, low, kYLow, high, kYHigh);
   return c.inside || c.visible;
 }
 
@@ -44,7 +44,7 @@ TEST(FrameSorter, EachFrameGetsWhatItsClipLetsThroughInRecordOrder) {
     std::int32_t px = 0, py = 0;
     for (int i = 0; i < 300; ++i) {
       if (pick(0, 9) == 0) {
-        const pipeline::VectorRecord r{.x = 0, .y = 0, .code = static_cast<std::int16_t>(pick(0, 1) ? 11 : 1002)};
+        const record::VectorRecord r{.x = 0, .y = 0, .code = static_cast<std::int16_t>(pick(0, 1) ? 11 : 1002)};
         sorter.add_control(r);
         all.emplace_back(r);
         continue;
@@ -70,7 +70,7 @@ TEST(FrameSorter, EachFrameGetsWhatItsClipLetsThroughInRecordOrder) {
       }
       std::vector<Item> got;
       sorter.visit(
-          k, [&](const pipeline::VectorRecord& r) { got.emplace_back(r); },
+          k, [&](const record::VectorRecord& r) { got.emplace_back(r); },
           [&](const FrameSegment& s) {
             if (visible_in(s, low, high)) got.emplace_back(s);
           });
@@ -85,7 +85,7 @@ TEST(FrameSorter, TheFirstSegmentStartsAtEveryFramesOwnStartPoint) {
   sorter.add_first_segment(1200, 10, 2, -250);
   for (std::int32_t k = 1; k <= 3; ++k) {
     std::vector<FrameSegment> got;
-    sorter.visit(k, [](const pipeline::VectorRecord&) {}, [&](const FrameSegment& s) { got.push_back(s); });
+    sorter.visit(k, [](const record::VectorRecord&) {}, [&](const FrameSegment& s) { got.push_back(s); });
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].px, 2500 - kLength * k);
     EXPECT_EQ(got[0].py, -250);

@@ -36,7 +36,7 @@ std::optional<ReadBack> try_read_back(const std::vector<std::uint8_t>& bytes, co
   EXPECT_TRUE(ctx.plotFile.open((dir / "plot.pci").string()));
   EXPECT_TRUE(ctx.vectors.create(""));
   try {
-    input::scan_plot_file(ctx);
+    decoder::scan_plot_file(ctx);
   } catch (const core::FatalStop&) {
     return std::nullopt;
   }

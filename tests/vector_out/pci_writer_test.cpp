@@ -44,7 +44,7 @@ std::string message(const std::vector<int>& values, bool checksum = true) {
   return std::string(b.begin(), b.end());
 }
 
-std::optional<std::string> write_pci(WriterRun& w, const pipeline::Extents& window, bool fromScreen = false) {
+std::optional<std::string> write_pci(WriterRun& w, const record::Extents& window, bool fromScreen = false) {
   return w.run([&](vector_out::OutputContext& ctx, std::int32_t n) { vector_out::CCCC(ctx, fromScreen, window, n, 1); });
 }
 
@@ -58,11 +58,11 @@ TEST(CCCC, HeaderAndEmptyFile) {
 TEST(CCCC, RecordsBecomeCommands) {
   struct Case {
     const char* name;
-    pipeline::Extents window;
+    record::Extents window;
     std::vector<support::Rec> records;
     std::vector<int> want;  // values of the message after the header
   };
-  const pipeline::Extents wide{.xmin = 0, .xmax = 70000, .ymin = 0, .ymax = 100};
+  const record::Extents wide{.xmin = 0, .xmax = 70000, .ymin = 0, .ymax = 100};
   const Case cases[] = {
       {"origin move from the lower left corner", {.xmin = -100, .xmax = 100, .ymin = -50, .ymax = 100}, {},
        {60, 1, 36, 50}},
@@ -214,7 +214,7 @@ TEST(CCCC, UnreadableRecordStopsTheRun) {
 // The drawn segments of a record list with their pens, moved by (-dx, -dy); zero-length draws
 // are left out and a long line split into equal pieces counts as one.
 using Segment = std::tuple<int, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
-std::vector<Segment> segments(const std::vector<pipeline::VectorRecord>& recs, std::int32_t dx, std::int32_t dy) {
+std::vector<Segment> segments(const std::vector<record::VectorRecord>& recs, std::int32_t dx, std::int32_t dy) {
   std::vector<Segment> out;
   std::int32_t x = 0, y = 0;
   int p = 0;
@@ -261,7 +261,7 @@ TEST(CCCC, ReadsBackToTheSameDrawing) {
                                          pen(3),          draw(-500, 9000), move(100, 100),  draw(164, 4196),
                                          draw(100, 100)};
     w.records(recs);
-    const pipeline::Extents window{.xmin = -500, .xmax = 70000, .ymin = 100, .ymax = 9000};
+    const record::Extents window{.xmin = -500, .xmax = 70000, .ymin = 100, .ymax = 9000};
     ASSERT_EQ(write_pci(w, window), std::nullopt);
 
     core::Console console;
@@ -270,14 +270,14 @@ TEST(CCCC, ReadsBackToTheSameDrawing) {
     ASSERT_TRUE(back.vectors.create(""));
     ASSERT_TRUE(back.plotFile.open(w.outputPath()));
     try {
-      input::scan_plot_file(back);
+      decoder::scan_plot_file(back);
     } catch (const core::FatalStop& stop) {
       FAIL() << stop.stop_line() << "\n" << console.text();
     }
-    std::vector<pipeline::VectorRecord> original, decoded;
+    std::vector<record::VectorRecord> original, decoded;
     for (const auto& r : recs) original.push_back({r.x, r.y, r.code});
     for (std::int32_t n = 1; n <= back.counters.records; ++n) {
-      pipeline::VectorRecord r;
+      record::VectorRecord r;
       ASSERT_TRUE(back.vectors.read(n, r));
       decoded.push_back(r);
     }

@@ -14,7 +14,7 @@
 #include "core/fatal_stop.h"
 #include "page_out/render_pass.h"
 #include "state/run_context.h"
-#include "state/vector_record.h"
+#include "record/vector_record.h"
 #include "tests/support/record_builders.h"
 #include "tests/support/temp_dir.h"
 #include "vector_out/output_context.h"
@@ -26,7 +26,7 @@ class WriterRun {
   WriterRun() { ctx.vectors.create(""); }
 
   WriterRun& records(const std::vector<Rec>& recs) {
-    for (const auto& r : recs) ctx.vectors.write(++count, pipeline::VectorRecord{r.x, r.y, r.code});
+    for (const auto& r : recs) ctx.vectors.write(++count, record::VectorRecord{r.x, r.y, r.code});
     out.records = count;
     return *this;
   }
