@@ -44,9 +44,9 @@ struct FileReport {
   int eomValue = 0;
   bool checksum = false;
   bool xonXoff = false;
-  std::string linkSource = "file";
+  std::string linkSource = "file";    // "file" (TAVO.CFG or TAVOCFG), "auto" (/AUTO) or "cfg" (/CFG=)
   std::vector<std::string> outputs;  // the files the output took, pages in their order
-  bool linkKnown = true;             // false when the run ended before it took its link settings  // "file" (TAVO.CFG or TAVOCFG), "auto" (/AUTO) or "cfg" (/CFG=)
+  bool linkKnown = true;             // false when the run ended before it took its link settings
   bool operator==(const FileReport&) const = default;
 };
 

@@ -20,6 +20,7 @@ constexpr const char* kMayExist = "File may already exist, use /OPEN to overwrit
 
 // "Open error output file NAME", then the reason on its own line, then the stop.
 [[noreturn]] void open_error(core::Console& console, const std::string& name, std::string_view reason) {
+  console.begin_errors();
   console.new_line("Open error output file ");
   console.append_untrusted(name);
   console.new_line(reason);
@@ -52,8 +53,8 @@ void open_output(state::RunContext& ctx) {
     if (!ctx.output.open_standard_output()) open_error(ctx.console, o.outputFileName, reason_text(ctx.output.open_error()));
     return;
   }
-  if (!o.outputFileGiven && format.drawing) {
-    // PDF, SVG and PNG go beside the input, never to a printer port.
+  if (!o.outputFileGiven && (format.drawing || format.namedAfterInput)) {
+    // PDF, SVG, PNG and DXF go beside the input, never to a printer port.
     o.outputFileName = with_extension(o.inputFileName, UPCASE(std::string(format.defaultOutput)));
     o.outputFilePath = with_extension(o.inputFilePath, format.defaultOutput);
   } else if (!o.outputFileGiven) {

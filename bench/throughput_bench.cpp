@@ -95,7 +95,7 @@ void BM_PciWriter(benchmark::State& state) {
 }
 BENCHMARK(BM_PciWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The render pass with one page writer over 1 million random vectors on A4.
+// The page-finding pass with one page device over 1 million random vectors on A4.
 void render(benchmark::State& state, core::OutputFormat format) {
   run_writer(state, bench::raster_plot(), [format](state::RunContext& ctx) {
     ctx.options.outputFormat = format;

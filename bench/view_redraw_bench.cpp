@@ -8,12 +8,13 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 
-#include "app/run_sequence.h"
 #include "bench/bench_plots.h"
 #include "decoder/input_pass.h"
 #include "preview/view_draw.h"
+#include "render/replay.h"
 #include "state/run_context.h"
 
 namespace {
@@ -30,14 +31,20 @@ struct Decoded {
     ctx.vectors.create("");
     decoder::scan_plot_file(ctx);
     ctx.vectors.flush();
+    records.emplace(ctx.vectors, console,
+                    render::Document{.drawn = ctx.drawnExtents, .records = ctx.counters.records,
+                                     .plots = ctx.counters.plots},
+                    false);
   }
-  page_out::PageWindow window() const {
+  // The whole plot as one page, as the page-finding pass hands it to the viewer.
+  render::Page page() const {
     const auto& d = ctx.drawnExtents;
-    return {.page = 1, .ymax = d.ymax, .xmax = d.xmax, .ymin = d.ymin, .xmin = d.xmin,
-            .lastRecord = ctx.counters.records, .firstRecord = 1};
+    return {*records, {.page = 1, .ymax = d.ymax, .xmax = d.xmax, .ymin = d.ymin, .xmin = d.xmin,
+                      .lastRecord = ctx.counters.records, .firstRecord = 1}};
   }
   core::Console console;
   state::RunContext ctx;
+  std::optional<render::PlotRecords> records;
 };
 
 const preview::ViewPage& page_of(const std::filesystem::path& plot) {
@@ -45,8 +52,7 @@ const preview::ViewPage& page_of(const std::filesystem::path& plot) {
   auto it = pages.find(plot);
   if (it == pages.end()) {
     Decoded d(plot);
-    auto out = app::output_context(d.ctx);
-    it = pages.emplace(plot, preview::load_page(out, d.window())).first;
+    it = pages.emplace(plot, preview::load_page(d.ctx.options, d.page())).first;
   }
   return it->second;
 }
@@ -95,13 +101,11 @@ void redraw(benchmark::State& state, const preview::ViewPage& page, double zoom,
 
 void BM_ViewLoadLinePlot5M(benchmark::State& state) {
   Decoded d(bench::line_plot());
-  auto out = app::output_context(d.ctx);
-  for (auto _ : state) benchmark::DoNotOptimize(preview::load_page(out, d.window()).segments.size());
+  for (auto _ : state) benchmark::DoNotOptimize(preview::load_page(d.ctx.options, d.page()).segments.size());
 }
 void BM_ViewLoadRandomA4_1M(benchmark::State& state) {
   Decoded d(bench::raster_plot());
-  auto out = app::output_context(d.ctx);
-  for (auto _ : state) benchmark::DoNotOptimize(preview::load_page(out, d.window()).segments.size());
+  for (auto _ : state) benchmark::DoNotOptimize(preview::load_page(d.ctx.options, d.page()).segments.size());
 }
 void BM_ViewRedrawLinePlot5M(benchmark::State& state) { redraw(state, page_of(bench::line_plot()), 1); }
 void BM_ViewRedrawLinePlot5MZoom10(benchmark::State& state) { redraw(state, page_of(bench::line_plot()), 10, true); }

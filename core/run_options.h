@@ -17,6 +17,8 @@ enum class OutputFormat {
   PDF, SVG, PNG,
   HPRTL, PCL3, BJC800,
   VIEW,
+  DXF,
+  TIFF, CALS,
 };
 
 enum class FormatClass { Screen, Vector, Page, Unsupported };
@@ -64,6 +66,9 @@ struct RunOptions {
   std::int16_t resolutionX = 400;
   std::int16_t resolutionY = 400;
   bool resolutionGiven = false;
+  // /SIZE=N: a PNG picture fits in N x N pixels, aspect kept (0: the resolution decides).
+  std::int32_t pictureSize = 0;
+  bool sizeGiven = false;
   std::string plotterModelName = "67400/68400 series";
   std::string paperSize = "A4";
   bool paperGiven = false;
@@ -82,6 +87,9 @@ struct RunOptions {
   bool ignoreRaster = false;
   bool noWindow = false;
   bool solidLines = false;
+
+  // /TEXT=NONE: the formats that can carry text leave out the text of symbol strings.
+  bool labelsAsText = true;
 
   // Threads that draw and code raster bands; 0 means one per core (TAVO_THREADS sets it).
   std::int32_t rasterThreads = 0;

@@ -8,9 +8,9 @@ namespace state {
 struct RunContext;
 }
 
-namespace input {
+namespace decoder {
 
 // The delta command for character value v, already read by the dispatcher.
 void DELTA(state::RunContext& ctx, std::int32_t v);
 
-}  // namespace input
+}  // namespace decoder

@@ -19,7 +19,7 @@
 #include "state/run_context.h"
 #include "symbols/symbol_commands.h"
 
-namespace input {
+namespace decoder {
 namespace {
 
 constexpr std::int32_t kHighestPen = 16;
@@ -35,7 +35,7 @@ void write_marker(state::RunContext& ctx, std::int16_t code, std::string_view ro
 
 void pen_down(state::RunContext& ctx) {
   if (ctx.options.listOnly) {
-    listing_line(ctx, "PEN DOWN");
+    input::listing_line(ctx, "PEN DOWN");
     return;
   }
   ctx.plot.penDown = true;
@@ -45,7 +45,7 @@ void pen_down(state::RunContext& ctx) {
 
 void pen_up(state::RunContext& ctx) {
   if (ctx.options.listOnly) {
-    listing_line(ctx, "PEN UP");
+    input::listing_line(ctx, "PEN UP");
     return;
   }
   ctx.plot.penDown = false;
@@ -71,9 +71,10 @@ void start_plot_state(state::RunContext& ctx) {
 
 [[noreturn]] void unrecognised(state::RunContext& ctx, std::int32_t v) {
   auto& c = ctx.console;
+  c.begin_errors();
   c.new_line();
-  c.new_line("Command not recognized: " + DEZHX2(c, std::clamp(v, 0, 255)) + "h");
-  POSMSG(ctx, ctx.message.position(), "*");
+  c.new_line("Command not recognized: " + input::DEZHX2(c, std::clamp(v, 0, 255)) + "h");
+  input::POSMSG(ctx, ctx.message.position(), "*");
   core::stop("DATMSG");
 }
 
@@ -81,7 +82,7 @@ void dispatch(state::RunContext& ctx, std::int32_t v) {
   const bool listing = ctx.options.listOnly;
   switch (v) {
     case 0:
-      if (listing) listing_line(ctx, "NOP");
+      if (listing) input::listing_line(ctx, "NOP");
       return;
     case 1: SRCHAD(ctx); return;
     case 2: pen_down(ctx); return;
@@ -89,10 +90,10 @@ void dispatch(state::RunContext& ctx, std::int32_t v) {
     case 4: PNSLCT(ctx); return;
     case 5: symbols::SYMSTR(ctx); return;
     case 6: symbols::CSCALE(ctx); return;
-    case 7: RADXDF(ctx); return;
-    case 8: ESCSEQ(ctx); return;
+    case 7: input::RADXDF(ctx); return;
+    case 8: input::ESCSEQ(ctx); return;
     case 9: SCALNG(ctx); return;
-    case 10: listing_line(ctx, "PAUSE"); return;  // the run never waits
+    case 10: input::listing_line(ctx, "PAUSE"); return;  // the run never waits
     case 11: PSTHRU(ctx); return;
     case 12: symbols::CIRCLE(ctx); return;
     case 13: pipeline::DSHLIN(ctx); return;
@@ -111,48 +112,49 @@ void dispatch(state::RunContext& ctx, std::int32_t v) {
 
 void DATMSG(state::RunContext& ctx) {
   ctx.plot.dots = ctx.options.dotOnPenDown;
-  RDBUFF(ctx);
+  input::RDBUFF(ctx);
   decode_message(ctx);
 }
 
 void decode_message(state::RunContext& ctx) {
   std::int32_t v = 0;
-  while (NXTCHR(ctx, v)) dispatch(ctx, v);
+  while (input::NXTCHR(ctx, v)) dispatch(ctx, v);
 }
 
 void PNSLCT(state::RunContext& ctx) {
   const bool listing = ctx.options.listOnly;
   const auto at = ctx.message.position();
-  if (listing) listing_line(ctx, "PEN SELECT");
-  const auto p = next_value(ctx, "PNSLCT");
+  if (listing) input::listing_line(ctx, "PEN SELECT");
+  const auto p = input::next_value(ctx, "PNSLCT");
   auto& c = ctx.console;
   ctx.plot.pen = p;
   if (p > kHighestPen) {
     if (!ctx.options.ignoreRaster) {
+      c.begin_errors();
       c.new_line();
       c.new_line("PEN SELECT: Pen number exceeds 16");
-      POSMSG(ctx, ctx.message.position(), "*");
+      input::POSMSG(ctx, ctx.message.position(), "*");
       core::stop("PNSLCT");
     }
-    c.new_line(DEZHX8(at) + "  PEN SELECT: Pen " + std::to_string(p) + " mapped to pen 16");
+    c.new_line(input::DEZHX8(at) + "  PEN SELECT: Pen " + std::to_string(p) + " mapped to pen 16");
     ctx.plot.pen = kHighestPen;
   }
   const auto pen = std::max(ctx.plot.pen, 1);
   write_marker(ctx, low16(record::code::kPenBase + ctx.plot.pen), "PNSLCT");
   ctx.plot.penDown = false;
   ctx.counters.pensUsed.at(static_cast<std::size_t>(pen)) = true;
-  if (listing) c.append(":" + integer_field(ctx.plot.pen, 2));
+  if (listing) c.append(":" + input::integer_field(ctx.plot.pen, 2));
 }
 
 void SRCHAD(state::RunContext& ctx) {
   const auto last = ctx.counters.lastAddress;
-  listing_line(ctx, "SEARCH ADDRESS");
-  const auto d1 = next_value(ctx, "SRCHAD");
-  const auto d2 = next_value(ctx, "SRCHAD");
-  const auto d3 = next_value(ctx, "SRCHAD");
+  input::listing_line(ctx, "SEARCH ADDRESS");
+  const auto d1 = input::next_value(ctx, "SRCHAD");
+  const auto d2 = input::next_value(ctx, "SRCHAD");
+  const auto d3 = input::next_value(ctx, "SRCHAD");
   const auto& k = ctx.controller;
   const auto address = low16(std::int64_t{d1} * k.radixSquared + std::int64_t{d2} * k.radix + d3);
-  ctx.console.append(":" + integer_field(address, 6));
+  ctx.console.append(":" + input::integer_field(address, 6));
   if (address == last) return;
   if (!ctx.options.noInit) start_plot_state(ctx);
   const bool plot = address != kPlotlessAddress1 && address != kPlotlessAddress2;
@@ -163,16 +165,16 @@ void SRCHAD(state::RunContext& ctx) {
 }
 
 void SCALNG(state::RunContext& ctx) {
-  listing_line(ctx, "SCALING");
-  const auto s = next_value(ctx, "SCALNG");
-  ctx.console.append(":" + integer_field(s, 2));
+  input::listing_line(ctx, "SCALING");
+  const auto s = input::next_value(ctx, "SCALNG");
+  ctx.console.append(":" + input::integer_field(s, 2));
   ctx.controller.stepMultiplier = std::max(s, 1);
 }
 
 void ENDOFP(state::RunContext& ctx) {
-  listing_line(ctx, "END OF PLOT");
+  input::listing_line(ctx, "END OF PLOT");
   write_marker(ctx, record::code::kEndOfPlot, "ENDOFP");
   ctx.counters.plotOpen = false;
 }
 
-}  // namespace input
+}  // namespace decoder

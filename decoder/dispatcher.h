@@ -8,7 +8,7 @@ namespace state {
 struct RunContext;
 }
 
-namespace input {
+namespace decoder {
 
 // Reads one data message (RDBUFF) and decodes it, command by command.
 void DATMSG(state::RunContext& ctx);
@@ -20,4 +20,4 @@ void SCALNG(state::RunContext& ctx);
 void ENDOFP(state::RunContext& ctx);
 
 
-}  // namespace input
+}  // namespace decoder

@@ -18,7 +18,7 @@
 #include "input/text_fields.h"
 #include "state/run_context.h"
 
-namespace input {
+namespace decoder {
 namespace {
 
 constexpr std::string_view kDeviceControlStart = "&&&&CALCOMP DEVICE CONTROL";
@@ -57,11 +57,11 @@ void copy_device_control(state::RunContext& ctx, DeviceControlWindow& window) {
   auto& console = ctx.console;
   const auto start = static_cast<std::int32_t>(static_cast<std::uint32_t>(ctx.counters.bytesRead) -
                                                static_cast<std::uint32_t>(kDeviceControlStart.size()));
-  console.new_line(DEZHX8(start) + "  (Start of CDCL)");
+  console.new_line(input::DEZHX8(start) + "  (Start of CDCL)");
   console.new_line(kDeviceControlStart);
   bool pendingReturn = false;
   for (;;) {
-    const int byte = read_plot_byte(ctx);
+    const int byte = input::read_plot_byte(ctx);
     if (byte < 0) {
       core::fail(console, "Not encountered: '^^^^END OF FILE\\n' in CDCL command", "TAVO");
     }
@@ -85,6 +85,7 @@ void skip_response_request(state::RunContext& ctx) {
   auto& console = ctx.console;
   const auto& controller = ctx.controller;
   if (!controller.responseRequestDefined) {
+    console.begin_errors();
     console.new_line("Response request string not defined");
     core::fail(console, "Protocol not XON/XOFF or controller not in direct mode", "TAVO");
   }
@@ -96,7 +97,7 @@ void skip_response_request(state::RunContext& ctx) {
 
   ByteWindow<15> window;
   for (std::int64_t count = 1;; ++count) {
-    const int byte = read_plot_byte(ctx);
+    const int byte = input::read_plot_byte(ctx);
     if (byte < 0) core::fail(console, "EOF reached before response request string", "TAVO");
     window.push(static_cast<std::uint8_t>(byte));
     if (window.ends_with(request)) return;
@@ -117,11 +118,11 @@ void scan_plot_file(state::RunContext& ctx, ScanTally* tally) {
   bool messageFound = false;
 
   for (;;) {
-    int byte = read_plot_byte(ctx);
+    int byte = input::read_plot_byte(ctx);
     if (byte < 0) break;
     if (byte == protocol.syncValue) {
       if (twoSyncs) {
-        byte = read_plot_byte(ctx);
+        byte = input::read_plot_byte(ctx);
         if (byte < 0) break;
         // A lone sync byte and the byte after it belong to nothing.
         if (byte != protocol.syncValue) {
@@ -147,8 +148,8 @@ void scan_plot_file(state::RunContext& ctx, ScanTally* tally) {
 
   ctx.plotFile.close();
   if (!messageFound) {
-    core::fail(ctx.console, count_text(ctx.counters.bytesRead) + " bytes read, no sync sequence found", "TAVO");
+    core::fail(ctx.console, input::count_text(ctx.counters.bytesRead) + " bytes read, no sync sequence found", "TAVO");
   }
 }
 
-}  // namespace input
+}  // namespace decoder

@@ -7,7 +7,7 @@ namespace state {
 struct RunContext;
 }
 
-namespace input {
+namespace decoder {
 
 // What the scan has explained so far, for the link guess: bytes ignored between messages, and
 // where the last data message that was read and decoded whole ended.
@@ -23,4 +23,4 @@ struct ScanTally {
 // when given, is kept up to date as the scan goes.
 void scan_plot_file(state::RunContext& ctx, ScanTally* tally = nullptr);
 
-}  // namespace input
+}  // namespace decoder

@@ -9,7 +9,7 @@
 #include "decoder/input_pass.h"
 #include "state/run_context.h"
 
-namespace input {
+namespace decoder {
 namespace {
 
 constexpr int kSyncValues = 128;
@@ -112,7 +112,7 @@ bool decodes_at_all(const LinkTrial& t) {
 
 }  // namespace
 
-std::vector<ProtocolSettings> link_candidates(std::span<const std::uint8_t> head) {
+std::vector<state::ProtocolSettings> link_candidates(std::span<const std::uint8_t> head) {
   std::array<bool, 256> present{};
   std::array<bool, 256> doubled{};
   for (std::size_t i = 0; i < head.size(); ++i) {
@@ -120,7 +120,7 @@ std::vector<ProtocolSettings> link_candidates(std::span<const std::uint8_t> head
     if (i + 1 < head.size() && head[i] == head[i + 1]) doubled[head[i]] = true;
   }
 
-  std::vector<ProtocolSettings> out;
+  std::vector<state::ProtocolSettings> out;
   for (const std::int32_t syncs : {1, 2}) {
     for (int sync = 0; sync < kSyncValues; ++sync) {
       if (!(syncs == 2 ? doubled : present)[static_cast<std::size_t>(sync)]) continue;
@@ -131,7 +131,7 @@ std::vector<ProtocolSettings> link_candidates(std::span<const std::uint8_t> head
         for (const bool checksum : {false, true}) {
           if (!framed(head, *start, static_cast<std::uint8_t>(eom), checksum)) continue;
           for (const bool direct : {true, false}) {
-            out.push_back(ProtocolSettings{.syncCount = syncs,
+            out.push_back(state::ProtocolSettings{.syncCount = syncs,
                                            .syncValue = static_cast<std::uint8_t>(sync),
                                            .eomValue = static_cast<std::uint8_t>(eom),
                                            .checksumOn = checksum,
@@ -144,7 +144,7 @@ std::vector<ProtocolSettings> link_candidates(std::span<const std::uint8_t> head
   return out;
 }
 
-LinkTrial try_link(std::span<const std::uint8_t> head, const ProtocolSettings& settings, const core::RunOptions& options,
+LinkTrial try_link(std::span<const std::uint8_t> head, const state::ProtocolSettings& settings, const core::RunOptions& options,
                    const state::TransformSettings& transform, std::int64_t recordLimit) {
   core::Console console;
   state::RunContext ctx(console);
@@ -204,4 +204,4 @@ std::optional<LinkGuess> guess_link(std::span<const std::uint8_t> head, const co
   return guess;
 }
 
-}  // namespace input
+}  // namespace decoder

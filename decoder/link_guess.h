@@ -26,7 +26,7 @@
 #include "state/controller_state.h"
 #include "state/transform_settings.h"
 
-namespace input {
+namespace decoder {
 
 // Bytes of the plot file the guess looks at.
 constexpr std::size_t kGuessHead = 64 * 1024;
@@ -37,13 +37,13 @@ constexpr std::int64_t kGuessRecordBudget = 1 << 22;
 constexpr std::int64_t kGuessRecordFloor = 4096;
 
 struct LinkGuess {
-  ProtocolSettings settings;             // the settings taken
-  std::vector<ProtocolSettings> rivals;  // decode as well, but give other records
+  state::ProtocolSettings settings;             // the settings taken
+  std::vector<state::ProtocolSettings> rivals;  // decode as well, but give other records
 };
 
 // How one candidate decoded the head of the file.
 struct LinkTrial {
-  ProtocolSettings settings;
+  state::ProtocolSettings settings;
   std::int64_t explained = 0;  // bytes of whole messages and of what goes with them
   std::int64_t span = 0;       // bytes of the head from the first message on
   bool clean = false;          // no decoding error before the end of the head
@@ -54,11 +54,11 @@ struct LinkTrial {
 };
 
 // The candidates the byte statistics leave, in the order they are tried.
-std::vector<ProtocolSettings> link_candidates(std::span<const std::uint8_t> head);
+std::vector<state::ProtocolSettings> link_candidates(std::span<const std::uint8_t> head);
 
 // Decodes the head under one setting, with the decoding switches of the run (listing and the
 // FAILBUFFER tolerance off), writing at most `recordLimit` records.
-LinkTrial try_link(std::span<const std::uint8_t> head, const ProtocolSettings& settings, const core::RunOptions& options,
+LinkTrial try_link(std::span<const std::uint8_t> head, const state::ProtocolSettings& settings, const core::RunOptions& options,
                    const state::TransformSettings& transform, std::int64_t recordLimit = kGuessRecordLimit);
 
 // The guess for a file whose first bytes are `head` (at most kGuessHead of them); nothing
@@ -66,4 +66,4 @@ LinkTrial try_link(std::span<const std::uint8_t> head, const ProtocolSettings& s
 std::optional<LinkGuess> guess_link(std::span<const std::uint8_t> head, const core::RunOptions& options,
                                     const state::TransformSettings& transform);
 
-}  // namespace input
+}  // namespace decoder

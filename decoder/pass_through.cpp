@@ -15,7 +15,7 @@
 #include "state/run_context.h"
 #include "symbols/symbol_commands.h"
 
-namespace input {
+namespace decoder {
 namespace {
 
 constexpr std::int32_t kPassThroughCommand = 11;  // 0Bh: the pass-through command code
@@ -25,13 +25,14 @@ constexpr std::int32_t kMaxPlotterFont = 10;
 
 // An empty line, the message lines, the position of the character read last, the stop line.
 [[noreturn]] void fail_here(state::RunContext& ctx, std::initializer_list<std::string> lines) {
+  ctx.console.begin_errors();
   ctx.console.new_line();
   for (const auto& line : lines) ctx.console.new_line(line);
-  POSMSG(ctx, ctx.message.position(), "*");
+  input::POSMSG(ctx, ctx.message.position(), "*");
   core::stop("PSTHRU");
 }
 
-std::int32_t next(state::RunContext& ctx) { return next_value(ctx, "PSTHRU"); }
+std::int32_t next(state::RunContext& ctx) { return input::next_value(ctx, "PSTHRU"); }
 
 // Appends to the listing line; outside the listing there is none.
 void list(state::RunContext& ctx, std::string_view text) {
@@ -55,7 +56,7 @@ void new_plot(state::RunContext& ctx, std::int32_t at) {
   if (ctx.options.listOnly) {
     ctx.console.append(" - NEWPLOT");
   } else {
-    ctx.console.new_line(DEZHX8(at) + "  DIRECT PASS THROUGH - NEWPLOT");
+    ctx.console.new_line(input::DEZHX8(at) + "  DIRECT PASS THROUGH - NEWPLOT");
   }
 }
 
@@ -91,7 +92,7 @@ void font_select(state::RunContext& ctx) {
   s.plotterFont = font;
   if (font < 1 || font > kMaxPlotterFont) fail_here(ctx, {"FONT SELECT: Invalid font number: " + std::to_string(font)});
   list(ctx, ": Font " + std::to_string(font));
-  ctx.console.new_line("Not supported - plotter fonts, 907 character generator will be used instead");
+  ctx.console.warning("Not supported - plotter fonts, 907 character generator will be used instead");
 }
 
 void dash_bypass(state::RunContext& ctx, std::int32_t type) {
@@ -116,7 +117,7 @@ void dash_bypass(state::RunContext& ctx, std::int32_t type) {
 
 void discarded(state::RunContext& ctx, std::int32_t at, std::int32_t code) {
   auto& c = ctx.console;
-  const auto line = DEZHX8(at) + "  PASS THROUGH 8-BITS DIRECT TO PLOTTER: Discarded: " + DEZHX2(c, code) + "h";
+  const auto line = input::DEZHX8(at) + "  PASS THROUGH 8-BITS DIRECT TO PLOTTER: Discarded: " + input::DEZHX2(c, code) + "h";
   // In the listing this line takes the place of the command's own listing line.
   if (ctx.options.listOnly) {
     c.overprint(line);
@@ -129,7 +130,7 @@ void discarded(state::RunContext& ctx, std::int32_t at, std::int32_t code) {
 
 void PSTHRU(state::RunContext& ctx) {
   const auto at = ctx.message.position();
-  if (ctx.options.listOnly) listing_line(ctx, "DIRECT PASS THROUGH");
+  if (ctx.options.listOnly) input::listing_line(ctx, "DIRECT PASS THROUGH");
   const auto high = next(ctx) & 15;
   const auto code = high == kCode07h ? 0x07 : high << 4 | (next(ctx) & 15);
   switch (code) {
@@ -151,4 +152,4 @@ void PSTHRU(state::RunContext& ctx) {
   }
 }
 
-}  // namespace input
+}  // namespace decoder

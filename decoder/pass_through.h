@@ -6,8 +6,8 @@ namespace state {
 struct RunContext;
 }
 
-namespace input {
+namespace decoder {
 
 void PSTHRU(state::RunContext& ctx);
 
-}  // namespace input
+}  // namespace decoder

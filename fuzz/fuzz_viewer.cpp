@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/run_sequence.h"
+#include "app/output_formats.h"
 #include "platform/keyboard.h"
 #include "platform/view_window.h"
 #include "preview/view_session.h"
+#include "render/output_context.h"
+#include "render/replay.h"
 #include "state/run_context.h"
 
 namespace {
@@ -43,10 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t n = 0;
   for (const auto& r : records) run.vectors.write(++n, r);
   run.counters.records = n;
-  auto ctx = app::output_context(run);
-  const std::vector<page_out::PageWindow> pages{
-      {.page = 1, .ymax = 3000, .xmax = 4000, .ymin = 0, .xmin = 0, .lastRecord = n, .firstRecord = 1},
-      {.page = 2, .ymax = 7, .xmax = 7, .ymin = 7, .xmin = 7, .lastRecord = 3, .firstRecord = 1}};
+  const render::FormatRow row = app::format_info(core::OutputFormat::VIEW);
+  const render::OutputContext out{.options = run.options, .console = console, .output = run.output, .format = row};
+  const preview::PreviewContext ctx({.out = out, .protocol = run.protocol, .controller = run.controller});
+  const render::PlotRecords plot(run.vectors, console, {.drawn = run.drawnExtents, .records = n}, false);
+  const std::vector<render::Page> pages{
+      {plot, {.page = 1, .ymax = 3000, .xmax = 4000, .ymin = 0, .xmin = 0, .lastRecord = n, .firstRecord = 1}},
+      {plot, {.page = 2, .ymax = 7, .xmax = 7, .ymin = 7, .xmin = 7, .lastRecord = 3, .firstRecord = 1}}};
   platform::ViewScreen screen(nullptr, 320, 240, events, true);
   preview::ViewSession session(ctx, screen, pages);
   session.run();

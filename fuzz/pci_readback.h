@@ -27,11 +27,11 @@
 #include "geometry/clip.h"
 #include "vector_out/pci_encoding.h"
 #include "vector_out/pci_stream_plan.h"
+#include "app/output_formats.h"
 #include "app/run_sequence.h"
 #include "core/rounding.h"
 #include "fuzz/memory_file.h"
 #include "vector_out/units.h"
-#include "vector_out/vector_writers.h"
 
 namespace pci_readback {
 
@@ -190,8 +190,7 @@ inline std::optional<Result> round_trip(state::RunContext& ctx) {
   const std::string outPath = stream.path();
   Result result;
   if (!stream.ok() || !ctx.output.open_truncate(outPath)) return std::nullopt;
-  auto out = app::output_context(ctx);
-  vector_out::CCCC(out, false, ctx.drawnExtents, ctx.counters.records, 1);
+  app::write_output(ctx, app::format_info(core::OutputFormat::PCI));
   const auto records = records_of(ctx);
   result.meant = meant(records, ctx.drawnExtents, ctx.options, vector_out::plan_pci_stream(ctx.protocol, ctx.controller),
                         result.reach);

@@ -27,6 +27,7 @@ constexpr std::int32_t kMinSuffixLength = 5;
 // An empty line, the message lines, the position of the character read last, the stop line.
 [[noreturn]] void fail_here(state::RunContext& ctx, std::initializer_list<std::string> lines,
                             std::string_view marker = "*") {
+  ctx.console.begin_errors();
   ctx.console.new_line();
   for (const auto& line : lines) ctx.console.new_line(line);
   POSMSG(ctx, ctx.message.position(), marker);
@@ -36,12 +37,12 @@ constexpr std::int32_t kMinSuffixLength = 5;
 // A string parameter: a length of at most 15, then two values per byte, high nibble first.
 // The target is blanked first; the bytes fill it from the left. `title` names the setting
 // in the length failure.
-void read_string(state::RunContext& ctx, ControllerString& target, std::string_view title) {
+void read_string(state::RunContext& ctx, state::ControllerString& target, std::string_view title) {
   const auto n = next_value(ctx, "ESCSEQ");
   if (n < 0 || n > kMaxStringLength) {
     fail_here(ctx, {"ESCAPE SEQUENCE - " + std::string(title) + ": Length exceeds 15"});
   }
-  target = blank_string();
+  target = state::blank_string();
   std::array<std::uint8_t, kMaxStringLength> bytes{};
   for (std::int32_t k = 0; k < n; ++k) {
     const auto high = next_value(ctx, "ESCSEQ") & 15;
@@ -55,7 +56,7 @@ void read_string(state::RunContext& ctx, ControllerString& target, std::string_v
   c.append("'");
 }
 
-void string_setting(state::RunContext& ctx, ControllerString& target, std::string_view title) {
+void string_setting(state::RunContext& ctx, state::ControllerString& target, std::string_view title) {
   ctx.console.append(" - " + std::string(title));
   read_string(ctx, target, title);
 }

@@ -22,11 +22,14 @@ std::int32_t last_offset(const state::RunContext& ctx) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(ctx.counters.bytesRead) - 1u);
 }
 
-// An empty line, the message and the position lines of the byte at `position`.
+// An empty line, the message and the position lines of the byte at `position`, on the error
+// stream.
 void report(state::RunContext& ctx, std::string_view message, std::int32_t position) {
+  ctx.console.begin_errors();
   ctx.console.new_line();
   ctx.console.new_line(message);
   POSMSG(ctx, position, " ");
+  ctx.console.end_errors();
 }
 
 [[noreturn]] void fail_message(state::RunContext& ctx, std::string_view message, std::int32_t position) {
@@ -82,7 +85,7 @@ void RDBUFF(state::RunContext& ctx) {
       report(ctx, "Buffer full", position);
     }
     if (byte < bias) fail_message(ctx, "Character value less than BIAS", position);
-    if (received <= MessageBuffer::kCapacity) {
+    if (received <= state::MessageBuffer::kCapacity) {
       m.characters[static_cast<std::size_t>(received - 1)] = static_cast<std::uint8_t>(byte);
       m.length = static_cast<std::int32_t>(received);
     }
@@ -96,15 +99,16 @@ void RDBUFF(state::RunContext& ctx) {
   if (c < 64) {
     if (!tolerant) fail_message(ctx, "Checksum character not valid", last_offset(ctx));
     report(ctx, "Checksum character not valid", last_offset(ctx));
-    ctx.console.new_line("... stripped anyway");
+    ctx.console.warning("... stripped anyway");
   }
   // The checksum character is not a message character; when it lay beyond the capacity it
   // was never stored.
-  if (received > 0 && received <= MessageBuffer::kCapacity) --m.length;
+  if (received > 0 && received <= state::MessageBuffer::kCapacity) --m.length;
   sum -= static_cast<std::uint32_t>(c);
 
   const int expected = 96 - static_cast<int>(sum % 32u);
   if (c == expected) return;
+  ctx.console.begin_errors();
   ctx.console.new_line();
   ctx.console.new_line();
   const auto& bad = ctx.controller.badResponse;
@@ -114,20 +118,23 @@ void RDBUFF(state::RunContext& ctx) {
   ctx.console.new_line("Buffer data starting at position " + DEZHX8(m.messageStart));
   ctx.console.new_line("Data message " + count_text(m.messageCount));
   if (!tolerant) core::stop("RDBUFF");
+  ctx.console.end_errors();
 }
 
 bool NXTCHR(state::RunContext& ctx, std::int32_t& value) {
   auto& m = ctx.message;
   if (m.readIndex < std::numeric_limits<std::int32_t>::max()) ++m.readIndex;
-  if (m.readIndex < 1 || m.readIndex > m.length || m.readIndex > MessageBuffer::kCapacity) return false;
+  if (m.readIndex < 1 || m.readIndex > m.length || m.readIndex > state::MessageBuffer::kCapacity) return false;
   value = static_cast<std::int32_t>(m.characters[static_cast<std::size_t>(m.readIndex - 1)]) - ctx.controller.bias;
   return true;
 }
 
 void NOMORE(state::RunContext& ctx) {
+  ctx.console.begin_errors();
   ctx.console.new_line();
   ctx.console.new_line("No more data in buffer");
   POSMSG(ctx, ctx.message.position(), "*");
+  ctx.console.end_errors();
 }
 
 void POSMSG(state::RunContext& ctx, std::int32_t position, std::string_view marker) {

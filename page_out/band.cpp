@@ -31,7 +31,7 @@ RasterGeometry band_geometry(std::int32_t rows, std::int32_t width, std::int32_t
   return g;
 }
 
-RasterGeometry raster_geometry(const PageWindow& page, float sx, float sy, std::int32_t length, std::int32_t width,
+RasterGeometry raster_geometry(const render::PageWindow& page, float sx, float sy, std::int32_t length, std::int32_t width,
                                std::int32_t rowsPerPass) {
   const std::int64_t fitted = static_cast<std::int64_t>(core::nearest_steps(offset(page.xmax, page.xmin) * sx)) + 18;
   const auto rows = static_cast<std::int32_t>(std::min<std::int64_t>(length, fitted));

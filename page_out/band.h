@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "page_out/page_window.h"
+#include "render/page_window.h"
 
 namespace page_out {
 
@@ -21,7 +21,7 @@ struct RasterGeometry {
 
 // The geometry for a printable page of `length` rows by `width` columns; band heights are
 // rounded down to whole multiples of `rowsPerPass` (1 when the writer has no passes).
-RasterGeometry raster_geometry(const PageWindow& page, float sx, float sy, std::int32_t length, std::int32_t width,
+RasterGeometry raster_geometry(const render::PageWindow& page, float sx, float sy, std::int32_t length, std::int32_t width,
                                std::int32_t rowsPerPass = 1);
 // The same for a writer that sets R and W itself.
 RasterGeometry band_geometry(std::int32_t rows, std::int32_t width, std::int32_t rowBytes,

@@ -24,14 +24,14 @@ void show_progress(core::Console& console, const RasterGeometry& g, std::int32_t
 
 }  // namespace
 
-void run_bands(vector_out::OutputContext& ctx, float sy, float sx, const PageWindow& page, const RasterGeometry& g,
-               BandCoder& coder) {
+void run_bands(const render::OutputContext& out, const render::Page& page, float sy, float sx,
+               const RasterGeometry& g, BandCoder& coder) {
   const std::int64_t H = std::max(g.bandHeight, 1);
   const std::int64_t bandCount = g.rows > 0 ? (g.rows + H - 1) / H : 0;
   if (bandCount > 0) {
     const std::int64_t groupSize =
         std::min<std::int64_t>(bandCount, std::max<std::size_t>(1, kBandMemory / Band::kSize));
-    const auto threads = std::min<std::int64_t>(pool_threads(ctx.options.rasterThreads), groupSize);
+    const auto threads = std::min<std::int64_t>(pool_threads(out.options.rasterThreads), groupSize);
     WorkerPool pool(static_cast<std::int32_t>(threads));
     std::vector<Band> bands(static_cast<std::size_t>(groupSize));
     std::vector<CodedBand> coded(static_cast<std::size_t>(groupSize));
@@ -40,9 +40,9 @@ void run_bands(vector_out::OutputContext& ctx, float sy, float sx, const PageWin
 
     for (std::int64_t first = 0; first < bandCount; first += groupSize) {
       const auto n = static_cast<std::int32_t>(std::min(groupSize, bandCount - first));
-      show_progress(ctx.console, g, start_of(first));
+      show_progress(out.console, g, start_of(first));
       if (first > 0) pool.run(n, [&](std::int32_t i) { bands[static_cast<std::size_t>(i)].DINIT(); });
-      RASTER(ctx, std::span(bands).first(static_cast<std::size_t>(n)), sy, sx, page, start_of(first), g, pool);
+      RASTER(page, out.options, std::span(bands).first(static_cast<std::size_t>(n)), sy, sx, start_of(first), g, pool);
       pool.run(n, [&](std::int32_t i) {
         const auto k = static_cast<std::size_t>(i);
         const auto before = i == 0 ? std::span<const std::uint8_t>(previous)
@@ -51,14 +51,14 @@ void run_bands(vector_out::OutputContext& ctx, float sy, float sx, const PageWin
         coder.code(start_of(first + i), bands[k], before, coded[k]);
       });
       for (std::int32_t i = 0; i < n; ++i) {
-        if (i > 0) show_progress(ctx.console, g, start_of(first + i));
+        if (i > 0) show_progress(out.console, g, start_of(first + i));
         coder.write(coded[static_cast<std::size_t>(i)]);
       }
       const auto last = bands[static_cast<std::size_t>(n - 1)].row(g.bandHeight - 1, g.rowBytes);
       previous.assign(last.begin(), last.end());
     }
   }
-  ctx.console.overprint("done  ");
+  out.console.overprint("done  ");
 }
 
 }  // namespace page_out

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "page_out/band.h"
-#include "page_out/page_window.h"
 #include "vector_out/number_text.h"
-#include "vector_out/output_context.h"
+#include "render/output_context.h"
+#include "render/plot_device.h"
 
 namespace page_out {
 
@@ -61,10 +61,11 @@ class BandCoder {
   virtual void write(const CodedBand& band) = 0;
 };
 
-// The band loop: the page's bands are drawn (in groups when they would take too much memory),
-// coded and written in order; the progress line (which the writer has started with "  0.0%")
-// shows each band's first row as it is written and ends as "done  ".
-void run_bands(vector_out::OutputContext& ctx, float sy, float sx, const PageWindow& page, const RasterGeometry& g,
-               BandCoder& coder);
+// The band loop: the page's bands are drawn (in groups when they would take too much memory,
+// the page replayed once a group), coded and written in order; the progress line (which the
+// writer has started with "  0.0%") shows each band's first row as it is written and ends as
+// "done  ".
+void run_bands(const render::OutputContext& out, const render::Page& page, float sy, float sx,
+               const RasterGeometry& g, BandCoder& coder);
 
 }  // namespace page_out

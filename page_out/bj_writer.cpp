@@ -7,8 +7,11 @@
 #include "core/console.h"
 #include "core/run_options.h"
 #include "page_out/band.h"
+#include "layout/paper.h"
+#include "layout/scale.h"
 #include "page_out/band_output.h"
-#include "page_out/page_writers.h"
+#include "page_out/devices.h"
+#include "page_out/page_device.h"
 #include "platform/files.h"
 #include "vector_out/byte_sink.h"
 
@@ -65,33 +68,38 @@ class BjCoder final : public BandCoder {
   std::uint8_t mode_;
 };
 
-}  // namespace
-
-void CCBJ30(vector_out::OutputContext& ctx, const PageWindow& page) {
+// One page.
+void CCBJ30(const render::OutputContext& out, const render::Page& page) {
   constexpr const char* kRoutine = "CCBJ30";
-  vector_out::ByteSink sink(ctx.output, ctx.console, kRoutine);
-  const bool fine = ctx.options.outputFormat == core::OutputFormat::BJ300PLUS;
+  vector_out::ByteSink sink(out.output, out.console, kRoutine);
+  const bool fine = out.options.outputFormat == core::OutputFormat::BJ300PLUS;
   const std::int16_t dpi = fine ? 360 : 180;
   const std::int32_t passRows = fine ? 48 : 24;
   const std::uint8_t mode = fine ? 0x04 : 0x00;
   std::int32_t length = fine ? 3840 : 1920;
   std::int32_t width = fine ? 2877 : 1438;
-  if (paper_is(ctx.options, "A3")) {
+  if (layout::paper_is(out.options, "A3")) {
     length = static_cast<std::int32_t>(length * std::sqrt(2.0));
     width = static_cast<std::int32_t>(width * std::sqrt(2.0));
   }
-  float sy = 0.0f, sx = 1.0f;
-  SCALE(ctx, sy, sx, page, width - 18, length - 18, dpi);
-  const auto g = raster_geometry(page, sx, sy, length, width, passRows);
-  ctx.console.new_line("  0.0%");
+  const auto s = layout::SCALE(out.options, page.window(), width - 18, length - 18, dpi);
+  report(out.console, s.report);
+  const auto g = raster_geometry(page.window(), s.sx, s.sy, length, width, passRows);
+  out.console.new_line("  0.0%");
 
   if (fine) sink.put(0x1B).put('U').put(1);  // unidirectional
   sink.put(0x1B).put('O').put(0x0D);
 
   BjCoder coder(sink, g, passRows, mode);
-  run_bands(ctx, sy, sx, page, g, coder);
+  run_bands(out, page, s.sy, s.sx, g, coder);
   sink.put(0x0C);
-  end_page(ctx, kRoutine);
+  end_page(out, kRoutine);
+}
+
+}  // namespace
+
+std::unique_ptr<render::PlotDevice> bj_device(const render::DeviceRequest& request) {
+  return std::make_unique<RoutineDevice>(request.out, CCBJ30, "CCBJ30");
 }
 
 }  // namespace page_out

@@ -13,7 +13,8 @@
 #include "core/fatal_stop.h"
 #include "page_out/band.h"
 #include "page_out/band_output.h"
-#include "page_out/page_writers.h"
+#include "page_out/devices.h"
+#include "page_out/page_device.h"
 #include "page_out/pcl_compression.h"
 #include "platform/files.h"
 #include "vector_out/byte_sink.h"
@@ -89,12 +90,12 @@ class CcrfCoder final : public BandCoder {
   std::int64_t announced_;
 };
 
-}  // namespace
-
-void CCCCRF(vector_out::OutputContext& ctx, const PageWindow& page) {
+// One page, true to size.
+void CCCCRF(const render::OutputContext& out, const render::Page& p) {
   constexpr const char* kRoutine = "CCCCRF";
-  vector_out::ByteSink sink(ctx.output, ctx.console, kRoutine);
-  const auto& o = ctx.options;
+  vector_out::ByteSink sink(out.output, out.console, kRoutine);
+  const auto& o = out.options;
+  const auto& page = p.window();
   const float sx = static_cast<float>(o.resolutionX) * o.scaleX / static_cast<float>(o.stepsPerInch);
   const float sy = static_cast<float>(o.resolutionY) * o.scaleY / static_cast<float>(o.stepsPerInch);
   auto truncated = [](float v) {
@@ -106,18 +107,18 @@ void CCCCRF(vector_out::OutputContext& ctx, const PageWindow& page) {
 
   char number[16];
   std::snprintf(number, sizeof number, "%3d", page.page);
-  ctx.console.new_line(std::string("Processing plot ") + number);
+  out.console.new_line(std::string("Processing plot ") + number);
   // The single-precision limits, multiplied without rounding the product back to single
   // precision: 400 dpi gives 17,519 columns, not 17,520.
   const double c = o.resolutionY;
-  if (width > c * static_cast<double>(35.2f)) ctx.console.new_line("Maximum plot width exceeded for 36\" plotters");
+  if (width > c * static_cast<double>(35.2f)) out.console.warning("Maximum plot width exceeded for 36\" plotters");
   if (width > c * static_cast<double>(43.8f)) {
-    ctx.console.new_line("Maximum plot width exceeded for 44\" plotters");
+    out.console.warning("Maximum plot width exceeded for 44\" plotters");
     width = static_cast<std::int32_t>(c * static_cast<double>(43.8f));
   }
-  if (rows > o.resolutionX * kMaxLengthInches) core::fail(ctx.console, "Maximum plot length of 50 m exceeded", kRoutine);
+  if (rows > o.resolutionX * kMaxLengthInches) core::fail(out.console, "Maximum plot length of 50 m exceeded", kRoutine);
   const auto g = band_geometry(rows, width, core::nearest_steps(static_cast<float>(width) * 0.125f + 1.0f) + 2);
-  ctx.console.new_line("  0.0%");
+  out.console.new_line("  0.0%");
 
   auto put16 = [&](std::int64_t v) {
     sink.put(static_cast<std::uint8_t>((v >> 8) & 0xFF)).put(static_cast<std::uint8_t>(v & 0xFF));
@@ -146,23 +147,20 @@ void CCCCRF(vector_out::OutputContext& ctx, const PageWindow& page) {
   }
 
   CcrfCoder coder(sink, g, lineLength);
-  run_bands(ctx, sy, sx, page, g, coder);
+  run_bands(out, p, sy, sx, g, coder);
   if (lengthRecord) sink.put(0).put(0x02);
   sink.put(0).put(0x03);
-  end_page(ctx, kRoutine);
+  end_page(out, kRoutine);
 }
 
-namespace {
-
 // The pages inside the device-control wrapper, and two zero bytes after the last one.
-class CcrfWriter final : public FilePageWriter {
+class CcrfDevice final : public RoutineDevice {
  public:
-  using FilePageWriter::FilePageWriter;
-  void page(const PageWindow& p) override { CCCCRF(ctx_, p); }
+  explicit CcrfDevice(const render::OutputContext& out) : RoutineDevice(out, CCCCRF, "CCCCRF") {}
 
  private:
   bool has_header() const override { return true; }
-  void header(vector_out::ByteSink& sink) override {
+  void header(vector_out::ByteSink& sink, const render::Document&) override {
     sink.write("&&&&CALCOMP DEVICE CONTROL\nCCRF()\n^^^^END OF FILE\n");
   }
   void trailer(vector_out::ByteSink& sink) override { sink.put(0).put(0); }
@@ -170,6 +168,8 @@ class CcrfWriter final : public FilePageWriter {
 
 }  // namespace
 
-std::unique_ptr<PageWriter> ccrf_pages(vector_out::OutputContext& ctx) { return std::make_unique<CcrfWriter>(ctx); }
+std::unique_ptr<render::PlotDevice> ccrf_device(const render::DeviceRequest& request) {
+  return std::make_unique<CcrfDevice>(request.out);
+}
 
 }  // namespace page_out

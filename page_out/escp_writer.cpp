@@ -5,8 +5,11 @@
 #include "core/console.h"
 #include "core/run_options.h"
 #include "page_out/band.h"
+#include "layout/paper.h"
+#include "layout/scale.h"
 #include "page_out/band_output.h"
-#include "page_out/page_writers.h"
+#include "page_out/devices.h"
+#include "page_out/page_device.h"
 #include "platform/files.h"
 #include "vector_out/byte_sink.h"
 
@@ -107,38 +110,47 @@ class EscpCoder final : public BandCoder {
   bool pins24_;
 };
 
-void write_page(vector_out::OutputContext& ctx, const PageWindow& page, const char* routine, bool pins24) {
-  vector_out::ByteSink sink(ctx.output, ctx.console, routine);
-  auto v = escp_variant(ctx.options.outputFormat);
+// CCESC9 and CCESC24: one page.
+void write_page(const render::OutputContext& out, const render::Page& page, const char* routine, bool pins24) {
+  vector_out::ByteSink sink(out.output, out.console, routine);
+  auto v = escp_variant(out.options.outputFormat);
   const float a3 = pins24 ? 1.41421f : 1.414235f;
-  if (paper_is(ctx.options, "A3")) {
+  if (layout::paper_is(out.options, "A3")) {
     v.length = static_cast<std::int32_t>(static_cast<float>(v.length) * a3);
     v.width = static_cast<std::int32_t>(static_cast<float>(v.width) * a3);
-  } else if (paper_is(ctx.options, "A2")) {
+  } else if (layout::paper_is(out.options, "A2")) {
     v.length *= 2;
     v.width = static_cast<std::int32_t>(static_cast<float>(v.columnDpi) * 13.5825f);
   }
   v.length = static_cast<std::int32_t>(static_cast<float>(v.length) - 0.885f * static_cast<float>(v.rowDpi));
 
-  float sy = 0.0f, sx = v.aspect;
-  SCALE(ctx, sy, sx, page, v.width - 18, v.length - 18, v.columnDpi);
-  const auto g = raster_geometry(page, sx, sy, v.length, v.width, v.groupRows);
+  const auto s = layout::SCALE(out.options, page.window(), v.width - 18, v.length - 18, v.columnDpi, v.aspect);
+  report(out.console, s.report);
+  const auto g = raster_geometry(page.window(), s.sx, s.sy, v.length, v.width, v.groupRows);
 
-  if (!pins24) ctx.console.new_line("  0.0%");
+  if (!pins24) out.console.new_line("  0.0%");
   sink.put(0x1B).put('O');
   if (v.unidirectional) sink.put(0x1B).put('U').put(1);
-  if (pins24) ctx.console.new_line("  0.0%");
+  if (pins24) out.console.new_line("  0.0%");
 
   EscpCoder coder(sink, g, v, pins24);
-  run_bands(ctx, sy, sx, page, g, coder);
+  run_bands(out, page, s.sy, s.sx, g, coder);
   sink.put(0x0C);
-  end_page(ctx, routine);
+  end_page(out, routine);
 }
+
+void CCESC9(const render::OutputContext& out, const render::Page& page) { write_page(out, page, "CCESC9", false); }
+
+void CCESC24(const render::OutputContext& out, const render::Page& page) { write_page(out, page, "CCESC24", true); }
 
 }  // namespace
 
-void CCESC9(vector_out::OutputContext& ctx, const PageWindow& page) { write_page(ctx, page, "CCESC9", false); }
+std::unique_ptr<render::PlotDevice> escp9_device(const render::DeviceRequest& request) {
+  return std::make_unique<RoutineDevice>(request.out, CCESC9, "CCESC9");
+}
 
-void CCESC24(vector_out::OutputContext& ctx, const PageWindow& page) { write_page(ctx, page, "CCESC24", true); }
+std::unique_ptr<render::PlotDevice> escp24_device(const render::DeviceRequest& request) {
+  return std::make_unique<RoutineDevice>(request.out, CCESC24, "CCESC24");
+}
 
 }  // namespace page_out

@@ -9,24 +9,30 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "vector_out/output_context.h"
+#include "render/output_context.h"
 
 namespace page_out {
 
+// The file of page `number` of a format written one document a page: the name itself for
+// page 1, "name.2.ext", "name.3.ext", ... after it. A name of DOS form has one dot at most, so
+// no output named after such an input (or given in such a form) is ever a page of another.
+std::string page_file_name(std::string_view name, std::int32_t number);
+
 class PageFile {
  public:
-  // Opens the file of page `number`; an open error stops the run in the name of `routine`.
-  PageFile(vector_out::OutputContext& ctx, std::string_view label, std::int32_t number, std::string_view routine);
+  // Opens the file of page `number`, named on the console after the format's label; an open
+  // error stops the run in the name of `routine`.
+  PageFile(const render::OutputContext& out, std::int32_t number, std::string_view routine);
   PageFile(const PageFile&) = delete;
   PageFile& operator=(const PageFile&) = delete;
 
-  platform::OutputFile& output() { return own_ ? file_ : ctx_.output; }
+  platform::OutputFile& output() { return own_ ? file_ : out_.output; }
   // Writes out what is buffered; a file of its own is closed. A failed write stops the run
   // with "Write error output file" in the name of the routine.
   void complete();
 
  private:
-  vector_out::OutputContext& ctx_;
+  const render::OutputContext& out_;
   std::string_view routine_;
   bool own_ = false;
   std::string name_;

@@ -1,14 +1,15 @@
 // The largest page, and the farthest point of a drawing on it, that each page format can say,
-// and the check its writer makes before it writes a page: a page beyond it stops the run with
+// and the check its device makes before it writes a page: a page beyond it stops the run with
 // a message that names the size and the limit, rather than a number that wraps or that no
 // reader takes.
 #pragma once
 
 #include <string_view>
 
-#include "page_out/drawing_page.h"
-#include "page_out/page_window.h"
-#include "vector_out/output_context.h"
+#include "layout/drawing_page.h"
+#include "page_out/drawing_pens.h"
+#include "render/output_context.h"
+#include "render/page_window.h"
 
 namespace page_out {
 
@@ -23,7 +24,7 @@ inline constexpr double kLargestDrawingPoints = static_cast<double>(1 << 30) / k
 
 // Stops the run in the name of `routine` when the page `g`, or the drawing of `page` on it,
 // reaches beyond `largest` points from the page's origin.
-void check_page_fits(vector_out::OutputContext& ctx, std::string_view routine, std::string_view format,
-                     const PageWindow& page, const DrawingPage& g, double largest);
+void check_page_fits(const render::OutputContext& out, std::string_view routine, std::string_view format,
+                     const render::PageWindow& page, const layout::DrawingPage& g, double largest);
 
 }  // namespace page_out

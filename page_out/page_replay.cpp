@@ -5,10 +5,8 @@
 
 #include "core/rounding.h"
 #include "core/run_options.h"
-#include "page_out/band_queues.h"
 #include "geometry/iiclip.h"
-#include "record/vector_record.h"
-#include "vector_out/record_reader.h"
+#include "page_out/band_queues.h"
 #include "vector_out/units.h"
 
 namespace page_out {
@@ -17,44 +15,49 @@ namespace {
 
 using vector_out::offset;
 
-// Lines decoded at a time.
+// Lines handed to the band queues at a time.
 constexpr std::size_t kChunk = 2048;
 
-// The records of the page as lines, a chunk at a time.
-class SegmentSource {
+// The calls of the page as lines in raster rows and columns, handed on a chunk at a time.
+class SegmentSource final : public render::Drawing {
  public:
-  SegmentSource(vector_out::OutputContext& ctx, float sy, float sx, const PageWindow& page)
-      : ctx_(ctx), sy_(sy), sx_(sx), page_(page), reader_(ctx, "RASTER", page.firstRecord, page.lastRecord) {
+  SegmentSource(const core::RunOptions& options, float sy, float sx, const render::PageWindow& page,
+                BandQueues& queues)
+      : options_(options), sy_(sy), sx_(sx), page_(page), queues_(queues) {
+    row_ = row_of(0);
+    column_ = column_of(0);
+    lines_.reserve(kChunk);
+  }
+
+  void draw(std::int32_t x, std::int32_t y) override {
+    const std::int32_t newRow = row_of(x), newColumn = column_of(y);
+    if (outputPen_ > 0) {
+      lines_.push_back({.row0 = row_, .column0 = column_, .row1 = newRow, .column1 = newColumn, .w = w_,
+                        .margin = margin_});
+      if (lines_.size() == kChunk) flush();
+    }
+    row_ = newRow;
+    column_ = newColumn;
+  }
+  void move(std::int32_t x, std::int32_t y) override {
+    row_ = row_of(x);
+    column_ = column_of(y);
+  }
+  void pen(std::int32_t plotPen) override {
+    outputPen_ = core::output_pen(options_, plotPen);
+    w_ = core::dot_width(options_, outputPen_);
+    margin_ = core::nearest_dot(static_cast<float>(w_) * 0.5f);
+  }
+  // Every marker, the first plot's too, goes back to the origin.
+  void marker(render::Marker) override {
     row_ = row_of(0);
     column_ = column_of(0);
   }
 
-  // Fills `out` with the next lines; false when the records are used up and none came.
-  bool next(std::vector<Segment>& out) {
-    out.clear();
-    record::VectorRecord r;
-    while (out.size() < kChunk && reader_.next(r)) {
-      if (r.code == record::code::kDraw) {
-        const std::int32_t newRow = row_of(r.x), newColumn = column_of(r.y);
-        if (outputPen_ > 0) {
-          out.push_back({.row0 = row_, .column0 = column_, .row1 = newRow, .column1 = newColumn, .w = w_,
-                         .margin = margin_});
-        }
-        row_ = newRow;
-        column_ = newColumn;
-      } else if (r.code == record::code::kMove) {
-        row_ = row_of(r.x);
-        column_ = column_of(r.y);
-      } else if (r.code >= record::code::kPenBase && r.code <= record::code::kPenBase + 16) {
-        outputPen_ = core::output_pen(ctx_.options, r.code - record::code::kPenBase);
-        w_ = core::dot_width(ctx_.options, outputPen_);
-        margin_ = core::nearest_dot(static_cast<float>(w_) * 0.5f);
-      } else if (r.code > record::code::kAddressBase) {
-        row_ = row_of(0);
-        column_ = column_of(0);
-      }
-    }
-    return !out.empty();
+  // The lines not yet handed on.
+  void flush() {
+    if (!lines_.empty()) queues_.add(lines_);
+    lines_.clear();
   }
 
  private:
@@ -63,10 +66,11 @@ class SegmentSource {
   }
   std::int32_t column_of(std::int32_t y) const { return core::nearest_dot(offset(y, page_.ymin) * sy_); }
 
-  vector_out::OutputContext& ctx_;
+  const core::RunOptions& options_;
   float sy_, sx_;
-  const PageWindow& page_;
-  vector_out::RecordReader reader_;
+  const render::PageWindow& page_;
+  BandQueues& queues_;
+  std::vector<Segment> lines_;
   // The current point in raster rows and columns.
   std::int32_t row_ = 0;
   std::int32_t column_ = 0;
@@ -87,14 +91,14 @@ bool clip_segment(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::
   return true;
 }
 
-void RASTER(vector_out::OutputContext& ctx, std::span<Band> bands, float sy, float sx, const PageWindow& page,
+void RASTER(const render::Page& page, const core::RunOptions& options, std::span<Band> bands, float sy, float sx,
             std::int32_t firstBandStart, const RasterGeometry& g, WorkerPool& pool) {
-  SegmentSource source(ctx, sy, sx, page);
   BandQueues queues(bands, firstBandStart, g);
+  SegmentSource source(options, sy, sx, page.window(), queues);
   pool.start(pool.size(), [&](std::int32_t) { queues.work(); });
   try {
-    std::vector<Segment> lines;
-    while (source.next(lines)) queues.add(lines);
+    page.replay(source, "RASTER");
+    source.flush();
     queues.finish();
     // The reader's thread helps draw what is left.
     queues.work();

@@ -6,9 +6,12 @@
 
 #include "core/console.h"
 #include "core/run_options.h"
+#include "layout/paper.h"
+#include "layout/scale.h"
 #include "page_out/band.h"
 #include "page_out/band_output.h"
-#include "page_out/page_writers.h"
+#include "page_out/devices.h"
+#include "page_out/page_device.h"
 #include "page_out/pcl_compression.h"
 #include "platform/files.h"
 #include "vector_out/byte_sink.h"
@@ -107,19 +110,18 @@ class PclCoder final : public BandCoder {
   int method_ = 0;  // last method announced on this page; none yet
 };
 
-}  // namespace
-
-void CCPCL(vector_out::OutputContext& ctx, const PageWindow& page) {
+// One page as one job.
+void CCPCL(const render::OutputContext& out, const render::Page& page) {
   constexpr const char* kRoutine = "CCPCL";
-  vector_out::ByteSink sink(ctx.output, ctx.console, kRoutine);
-  auto v = pcl_variant(ctx.options.outputFormat);
-  if (paper_is(ctx.options, "A3")) {
+  vector_out::ByteSink sink(out.output, out.console, kRoutine);
+  auto v = pcl_variant(out.options.outputFormat);
+  if (layout::paper_is(out.options, "A3")) {
     v.length = static_cast<std::int32_t>(v.length * std::sqrt(2.0));
     v.width = static_cast<std::int32_t>(v.width * std::sqrt(2.0));
   }
-  float sy = 0.0f, sx = 1.0f;
-  SCALE(ctx, sy, sx, page, v.width - 18, v.length - 18, v.dpi);
-  const auto g = raster_geometry(page, sx, sy, v.length, v.width);
+  const auto s = layout::SCALE(out.options, page.window(), v.width - 18, v.length - 18, v.dpi);
+  report(out.console, s.report);
+  const auto g = raster_geometry(page.window(), s.sx, s.sy, v.length, v.width);
 
   auto esc = [&](std::string_view text) { sink.put(0x1B).write(text); };
   esc("E");  // reset
@@ -130,15 +132,21 @@ void CCPCL(vector_out::OutputContext& ctx, const PageWindow& page) {
   esc("*r");
   sink.write(vector_out::I10STR(v.width)).put('S');
   esc("*r0A");  // raster graphics from the left margin
-  ctx.console.new_line("  0.0%");
+  out.console.new_line("  0.0%");
 
   PclCoder coder(sink, g, v.compressed);
-  run_bands(ctx, sy, sx, page, g, coder);
+  run_bands(out, page, s.sy, s.sx, g, coder);
 
   esc("*rB");  // end raster graphics
   sink.put(0x0C);
   esc("E");
-  end_page(ctx, kRoutine);
+  end_page(out, kRoutine);
+}
+
+}  // namespace
+
+std::unique_ptr<render::PlotDevice> pcl_device(const render::DeviceRequest& request) {
+  return std::make_unique<RoutineDevice>(request.out, CCPCL, "CCPCL");
 }
 
 }  // namespace page_out

@@ -1,4 +1,4 @@
-// PDF: one vector page a page of the render pass, written directly: each page's content
+// PDF: one vector page a page of the page-finding pass, written directly: each page's content
 // stream is made as the records are read and deflated on the way out, so the drawing is never
 // held in memory. Coordinates are integers in 1/100 mm. Title, creator and creation date go
 // into the document information; with SOURCE_DATE_EPOCH the file is the same on every run.
@@ -10,11 +10,14 @@
 
 #include "core/rounding.h"
 #include "core/run_options.h"
+#include "layout/drawing_page.h"
 #include "page_out/deflate_stream.h"
-#include "page_out/drawing_page.h"
+#include "page_out/devices.h"
+#include "page_out/document_info.h"
+#include "page_out/drawing_pens.h"
+#include "page_out/page_device.h"
 #include "page_out/page_limits.h"
-#include "page_out/page_writers.h"
-#include "page_out/render_pass.h"
+#include "page_out/polylines.h"
 #include "vector_out/byte_sink.h"
 #include "vector_out/number_text.h"
 
@@ -93,15 +96,17 @@ class ContentStream final : public PolylineSink {
   std::size_t used_ = 0;
 };
 
-class PdfWriter final : public PageWriter {
+class PdfDevice final : public render::PlotDevice {
  public:
-  explicit PdfWriter(vector_out::OutputContext& ctx)
-      : ctx_(ctx), sink_(ctx.output, ctx.console, kRoutine),
+  explicit PdfDevice(const render::OutputContext& out)
+      : out_(out), sink_(out.output, out.console, kRoutine),
         deflate_([this](std::span<const std::uint8_t> bytes) { write(bytes); }) {}
 
-  void page(const PageWindow& p) override {
-    const DrawingPage g = drawing_page(ctx_, p);
-    check_page_fits(ctx_, kRoutine, "PDF", p, g, kLargestDrawingPoints);
+  std::string_view routine() const override { return kRoutine; }
+
+  void page(const render::Page& p) override {
+    const layout::DrawingPage g = placed_page(out_, p.window());
+    check_page_fits(out_, kRoutine, "PDF", p.window(), g, kLargestDrawingPoints);
     const std::int32_t object = kFirstPageObject + 3 * pages_;
     ++pages_;
     begin_object(object);
@@ -109,11 +114,11 @@ class PdfWriter final : public PageWriter {
          "] /Resources << >> /Contents " + std::to_string(object + 1) + " 0 R >>\nendobj\n");
     begin_object(object + 1);
     text("<< /Length " + std::to_string(object + 2) + " 0 R /Filter /FlateDecode >>\nstream\n");
-    ContentStream content(deflate_, ctx_.options);
+    ContentStream content(deflate_, out_.options);
     // Units of 1/100 mm; round caps and joins.
     const auto scale = short_real(1.0 / kUnitsPerPoint, 10);
     content.text(scale + " 0 0 " + scale + " 0 0 cm 1 J 1 j\n");
-    walk_page(ctx_, kRoutine, p, g, content);
+    walk_page(p, kRoutine, out_.options, g, content);
     const auto length = content.finish();
     text("\nendstream\nendobj\n");
     begin_object(object + 2);
@@ -122,7 +127,7 @@ class PdfWriter final : public PageWriter {
   }
 
   // Header and trailer are written, and the output closed, in the name of this writer.
-  void begin() override {
+  void begin(const render::Document&) override {
     header();
     sink_.flush();
   }
@@ -141,7 +146,7 @@ class PdfWriter final : public PageWriter {
     char date[32];
     std::strftime(date, sizeof date, when.fixed ? "D:%Y%m%d%H%M%SZ" : "D:%Y%m%d%H%M%S", &when.calendar);
     begin_object(3);
-    text("<< /Title " + literal(title_text(ctx_.options.inputFileName)) +
+    text("<< /Title " + literal(title_text(out_.options.inputFileName)) +
          " /Creator (TAVO v1.00b 10 Dec 1995) /CreationDate (" + date + ") >>\nendobj\n");
   }
 
@@ -177,7 +182,7 @@ class PdfWriter final : public PageWriter {
     written_ += bytes.size();
   }
 
-  vector_out::OutputContext& ctx_;
+  render::OutputContext out_;
   vector_out::ByteSink sink_;
   DeflateStream deflate_;
   std::vector<std::uint64_t> offsets_;  // of objects 1, 2, ...
@@ -187,6 +192,8 @@ class PdfWriter final : public PageWriter {
 
 }  // namespace
 
-std::unique_ptr<PageWriter> pdf_pages(vector_out::OutputContext& ctx) { return std::make_unique<PdfWriter>(ctx); }
+std::unique_ptr<render::PlotDevice> pdf_device(const render::DeviceRequest& request) {
+  return std::make_unique<PdfDevice>(request.out);
+}
 
 }  // namespace page_out

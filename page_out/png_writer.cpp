@@ -1,15 +1,26 @@
 // PNG: one anti-aliased picture a page at /DPI= (150 dpi unless given), white background,
-// drawn by cairo's image surface; pages after the first go to files of their own.
+// drawn by paint's stroke rasterizer in stripes on all cores, with the pen colours and widths
+// of the drawing formats, round caps and joins; the resolution is in the file. Pages after
+// the first go to files of their own.
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "core/fatal_stop.h"
 #include "core/rounding.h"
 #include "core/run_options.h"
-#include "page_out/cairo_drawing.h"
+#include "layout/drawing_page.h"
+#include "page_out/devices.h"
+#include "page_out/drawing_pens.h"
+#include "page_out/page_device.h"
 #include "page_out/page_files.h"
-#include "page_out/page_writers.h"
+#include "page_out/png_size.h"
+#include "page_out/polylines.h"
+#include "page_out/worker_pool.h"
+#include "paint/band_painter.h"
+#include "paint/png.h"
+#include "platform/files.h"
 
 namespace page_out {
 
@@ -17,27 +28,62 @@ namespace {
 
 constexpr const char* kRoutine = "CCPNG";
 
-class PngWriter final : public FilePageWriter {
- public:
-  using FilePageWriter::FilePageWriter;
+paint::Rgb rgb_of(std::int32_t outputPen) {
+  const Rgb c = pen_colour(outputPen);
+  auto byte = [](double v) { return static_cast<paint::Rgb>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+  return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
 
-  void page(const PageWindow& p) override {
-    PageFile file(ctx_, "PNG output file: ", p.page, kRoutine);
-    const DrawingPage geometry = drawing_page(ctx_, p);
-    const double dpiX = ctx_.options.resolutionX, dpiY = ctx_.options.resolutionY;
+// The page's polylines, in page points with y upwards, as strokes on the picture's pixels.
+class PaintedPolylines final : public PolylineSink {
+ public:
+  PaintedPolylines(paint::BandPainter& painter, const core::RunOptions& options, const layout::DrawingPage& page,
+                   double scaleX, double scaleY)
+      : painter_(painter), options_(options), height_(page.height), scaleX_(scaleX), scaleY_(scaleY) {}
+
+  void pen(std::int32_t outputPen) override {
+    // The pen's width in points; across and along the rows the resolutions may differ.
+    painter_.pen(pen_width(options_, outputPen) * 0.5 * (scaleX_ + scaleY_), rgb_of(outputPen));
+  }
+  void start(double x, double y) override { painter_.move_to(x * scaleX_, (height_ - y) * scaleY_); }
+  void to(double x, double y) override { painter_.line_to(x * scaleX_, (height_ - y) * scaleY_); }
+  void end() override {}
+
+ private:
+  paint::BandPainter& painter_;
+  const core::RunOptions& options_;
+  double height_, scaleX_, scaleY_;
+};
+
+class PngDevice final : public FileDevice {
+ public:
+  using FileDevice::FileDevice;
+  std::string_view routine() const override { return kRoutine; }
+
+  void page(const render::Page& p) override {
+    PageFile file(out_, p.window().page, kRoutine);
+    const layout::DrawingPage geometry = placed_page(out_, p.window());
+    const auto [dpiX, dpiY] = png_resolution(out_.options, geometry.width, geometry.height);
     const auto columns = core::nearest_wide(geometry.width / 72.0 * dpiX);
     const auto rows = core::nearest_wide(geometry.height / 72.0 * dpiY);
     if (columns < 1 || rows < 1 || columns > kMaxPixels || rows > kMaxPixels) {
       char text[160];
       std::snprintf(text, sizeof text, "Page of %lld x %lld pixels too large, at most %d on a side: lower /DPI=<dpi>",
                     static_cast<long long>(columns), static_cast<long long>(rows), kMaxPixels);
-      core::fail(ctx_.console, text, kRoutine);
+      core::fail(out_.console, text, kRoutine);
     }
-    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(columns), static_cast<int>(rows)));
-    check_cairo(ctx_, cairo_surface_status(surface.get()), kRoutine);
-    draw_picture(ctx_, kRoutine, p, geometry, surface.get());
-    const auto status = cairo_surface_write_to_png_stream(surface.get(), write_to_output, &file.output());
-    check_cairo(ctx_, status, kRoutine);
+    paint::Canvas canvas(static_cast<int>(columns), static_cast<int>(rows));
+    const int threads = pool_threads(out_.options.rasterThreads);
+    {
+      paint::BandPainter painter(canvas.pixels(), threads);
+      PaintedPolylines polylines(painter, out_.options, geometry, static_cast<double>(columns) / geometry.width,
+                                 static_cast<double>(rows) / geometry.height);
+      walk_page(p, kRoutine, out_.options, geometry, polylines);
+      painter.finish();
+    }
+    platform::OutputFile& output = file.output();
+    paint::write_png(canvas.view(), {.dpiX = dpiX, .dpiY = dpiY, .texts = {}, .level = 6, .threads = threads},
+                     [&](std::span<const std::uint8_t> bytes) { output.write(bytes); });
     file.complete();
   }
 
@@ -46,6 +92,8 @@ class PngWriter final : public FilePageWriter {
 
 }  // namespace
 
-std::unique_ptr<PageWriter> png_pages(vector_out::OutputContext& ctx) { return std::make_unique<PngWriter>(ctx); }
+std::unique_ptr<render::PlotDevice> png_device(const render::DeviceRequest& request) {
+  return std::make_unique<PngDevice>(request.out);
+}
 
 }  // namespace page_out

@@ -1,8 +1,8 @@
 // SVG: one document a page, true to size (width and height in millimetres, user units of
 // 1/100 mm), one group a pen (id "pen-3", an Inkscape layer) holding one path a polyline.
 // Path data is compact: an absolute start, then relative integer steps. The groups are
-// written one pen at a time, each from a pass over the page's records, so nothing of the
-// drawing is held in memory.
+// written one pen at a time, each from a replay of the page, so nothing of the drawing is
+// held in memory.
 #include <array>
 #include <cstdio>
 #include <string>
@@ -11,11 +11,14 @@
 
 #include "core/rounding.h"
 #include "core/run_options.h"
-#include "page_out/drawing_page.h"
+#include "layout/drawing_page.h"
+#include "page_out/devices.h"
+#include "page_out/document_info.h"
+#include "page_out/drawing_pens.h"
+#include "page_out/page_device.h"
 #include "page_out/page_limits.h"
 #include "page_out/page_files.h"
-#include "page_out/page_writers.h"
-#include "page_out/render_pass.h"
+#include "page_out/polylines.h"
 #include "vector_out/byte_sink.h"
 
 namespace page_out {
@@ -100,18 +103,19 @@ class PenPaths final : public PolylineSink {
   std::int32_t x_ = 0, y_ = 0;
 };
 
-class SvgWriter final : public FilePageWriter {
+class SvgDevice final : public FileDevice {
  public:
-  using FilePageWriter::FilePageWriter;
+  using FileDevice::FileDevice;
+  std::string_view routine() const override { return kRoutine; }
 
-  void page(const PageWindow& p) override {
-    PageFile file(ctx_, "SVG output file: ", p.page, kRoutine);
-    const DrawingPage geometry = drawing_page(ctx_, p);
-    check_page_fits(ctx_, kRoutine, "SVG", p, geometry, kLargestDrawingPoints);
+  void page(const render::Page& p) override {
+    PageFile file(out_, p.window().page, kRoutine);
+    const layout::DrawingPage geometry = placed_page(out_, p.window());
+    check_page_fits(out_, kRoutine, "SVG", p.window(), geometry, kLargestDrawingPoints);
     PensUsed pens;
-    walk_page(ctx_, kRoutine, p, geometry, pens);
+    walk_page(p, kRoutine, out_.options, geometry, pens);
 
-    vector_out::ByteSink sink(file.output(), ctx_.console, kRoutine);
+    vector_out::ByteSink sink(file.output(), out_.console, kRoutine);
     const std::int32_t width = hundredths(geometry.width), height = hundredths(geometry.height);
     sink.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<svg xmlns=\"http://www.w3.org/2000/svg\" "
@@ -124,7 +128,7 @@ class SvgWriter final : public FilePageWriter {
         .put(' ')
         .decimal(height)
         .write("\" fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n<title>")
-        .write(xml_text(title_text(ctx_.options.inputFileName)))
+        .write(xml_text(title_text(out_.options.inputFileName)))
         .write("</title>\n");
     for (const auto pen : pens.order) {
       sink.write("<g id=\"pen-")
@@ -134,10 +138,10 @@ class SvgWriter final : public FilePageWriter {
           .write("\" stroke=\"")
           .write(pen_colour_text(pen))
           .write("\" stroke-width=\"")
-          .decimal(hundredths(pen_width(ctx_.options, pen)))
+          .decimal(hundredths(pen_width(out_.options, pen)))
           .write("\">\n");
       PenPaths paths(sink, pen, height);
-      walk_page(ctx_, kRoutine, p, geometry, paths);
+      walk_page(p, kRoutine, out_.options, geometry, paths);
       sink.write("</g>\n");
     }
     sink.write("</svg>\n");
@@ -147,6 +151,8 @@ class SvgWriter final : public FilePageWriter {
 
 }  // namespace
 
-std::unique_ptr<PageWriter> svg_pages(vector_out::OutputContext& ctx) { return std::make_unique<SvgWriter>(ctx); }
+std::unique_ptr<render::PlotDevice> svg_device(const render::DeviceRequest& request) {
+  return std::make_unique<SvgDevice>(request.out);
+}
 
 }  // namespace page_out

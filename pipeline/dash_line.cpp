@@ -19,6 +19,7 @@ constexpr std::int32_t kMaxSegments = 16;
 constexpr std::int64_t kMaxPatternLength = 32767;
 
 [[noreturn]] void pattern_error(state::RunContext& ctx, std::string_view message) {
+  ctx.console.begin_errors();
   ctx.console.new_line();
   ctx.console.new_line(message);
   input::POSMSG(ctx, ctx.message.position(), "*");
@@ -31,7 +32,7 @@ void DSHLIN(state::RunContext& ctx) {
   const bool listing = ctx.options.listOnly;
   if (listing) input::listing_line(ctx, "DASHLINE");
   const std::int32_t v = input::next_value(ctx, "DSHLIN");
-  DashState& dash = ctx.dash;
+  state::DashState& dash = ctx.dash;
 
   if (v == 0) {
     if (!ctx.options.solidLines) dash.enabled = true;

@@ -30,20 +30,20 @@ constexpr std::int32_t kIndexLimit = 2'000'000'000;
 constexpr double kMaxPieces = 100000.0;
 
 void emit(state::RunContext& ctx, std::int32_t x, std::int32_t y, std::int16_t code) {
-  write_record(ctx, VectorRecord{.x = x, .y = y, .code = code}, "VECTR2");
+  write_record(ctx, record::VectorRecord{.x = x, .y = y, .code = code}, "VECTR2");
 }
 
 void emit_dot(state::RunContext& ctx, std::int32_t x, std::int32_t y) {
-  emit(ctx, x, y, code::kMove);
-  emit(ctx, x, y, code::kDraw);
+  emit(ctx, x, y, record::code::kMove);
+  emit(ctx, x, y, record::code::kDraw);
 }
 
-void next_segment(DashState& dash) {
+void next_segment(state::DashState& dash) {
   if (dash.index >= kIndexLimit) dash.index -= kIndexCycle * 1000;
   ++dash.index;
 }
 
-std::int32_t segment_in_use(const DashState& dash) {
+std::int32_t segment_in_use(const state::DashState& dash) {
   const std::int64_t n = dash.count;
   const std::int64_t j = ((static_cast<std::int64_t>(dash.index) - 1) % n + n) % n + 1;
   return dash.segments.at(static_cast<std::size_t>(j));
@@ -57,7 +57,7 @@ std::int64_t piece_length(std::int32_t segment, double stretch) {
 
 // The stretch factor of the adaptive types: k whole patterns fill the length n. Zero when no
 // whole pattern fits or the pattern has no gaps to stretch.
-double stretch_factor(const DashState& dash, std::int64_t n) {
+double stretch_factor(const state::DashState& dash, std::int64_t n) {
   const std::int64_t p = dash.patternLength;
   const std::int64_t g = dash.gapLength;
   if (p <= 0 || g <= 0) return 0.0;
@@ -80,15 +80,16 @@ double stretch_factor(const DashState& dash, std::int64_t n) {
 void VECTR2(state::RunContext& ctx, std::int32_t mode, std::int32_t y2, std::int32_t x2, std::int32_t y1,
             std::int32_t x1) {
   if (ctx.counters.vectors < core::kStepsMax) ++ctx.counters.vectors;
-  DashState& dash = ctx.dash;
+  state::DashState& dash = ctx.dash;
   const auto segmentMode = static_cast<std::uint8_t>(mode);
 
-  if (mode == code::kMove || !ctx.plot.penDown || !dash.enabled) {
-    emit(ctx, x2, y2, ctx.options.penUps ? code::kDraw : static_cast<std::int16_t>(mode));
+  if (mode == record::code::kMove || !ctx.plot.penDown || !dash.enabled) {
+    emit(ctx, x2, y2, ctx.options.penUps ? record::code::kDraw : static_cast<std::int16_t>(mode));
     dash.previousMode = segmentMode;
     return;
   }
   if (dash.count <= 0) {
+    ctx.console.begin_errors();
     ctx.console.new_line();
     core::fail(ctx.console, "Dash mode enabled before dash pattern assignment", "VECTR2");
   }
@@ -134,21 +135,21 @@ void VECTR2(state::RunContext& ctx, std::int32_t mode, std::int32_t y2, std::int
     cycle += piece_length(dash.segments.at(static_cast<std::size_t>(j)), stretch);
   }
   if (stretch <= 0.0 || cycle <= 0) {
-    emit(ctx, x2, y2, code::kDraw);
+    emit(ctx, x2, y2, record::code::kDraw);
     dash.previousMode = segmentMode;
     return;
   }
   if (std::ceil(length / static_cast<double>(cycle)) * dash.count > kMaxPieces) {
     if (!dash.tooManyDashesReported) {
-      ctx.console.new_line("More than 100000 dashes in one line, drawn solid");
+      ctx.console.warning("More than 100000 dashes in one line, drawn solid");
       dash.tooManyDashesReported = true;
     }
-    emit(ctx, x2, y2, code::kDraw);
+    emit(ctx, x2, y2, record::code::kDraw);
     dash.previousMode = segmentMode;
     return;
   }
 
-  if (dash.previousMode == code::kMove || adaptive) {
+  if (dash.previousMode == record::code::kMove || adaptive) {
     dash.index = 1;
     dash.carry = 0.0;
   }
@@ -158,10 +159,10 @@ void VECTR2(state::RunContext& ctx, std::int32_t mode, std::int32_t y2, std::int
   double py = y1;
   std::int64_t covered = 0;
   std::int64_t coveredBefore = 0;
-  std::int16_t pieceCode = code::kDraw;
+  std::int16_t pieceCode = record::code::kDraw;
   for (;;) {
     const std::int32_t segment = segment_in_use(dash);
-    pieceCode = segment > 0 ? code::kMove : code::kDraw;
+    pieceCode = segment > 0 ? record::code::kMove : record::code::kDraw;
     std::int64_t piece = 0;
     if (dash.carry > 0.0) {
       // The line starts by finishing a segment begun on the previous line.

@@ -10,7 +10,7 @@
 
 namespace pipeline {
 
-void write_record(state::RunContext& ctx, const VectorRecord& record, std::string_view routine) {
+void write_record(state::RunContext& ctx, const record::VectorRecord& record, std::string_view routine) {
   if (ctx.options.listOnly) return;
   const std::int64_t limit = record_limit(ctx.vectors.record_limit(), ctx.counters.bytesRead);
   if (ctx.counters.records >= limit) {

@@ -12,6 +12,6 @@ struct RunContext;
 
 namespace pipeline {
 
-void write_record(state::RunContext& ctx, const VectorRecord& record, std::string_view routine);
+void write_record(state::RunContext& ctx, const record::VectorRecord& record, std::string_view routine);
 
 }  // namespace pipeline

@@ -26,8 +26,8 @@ struct Point {
 
 std::int32_t negated(std::int32_t v) { return core::saturate_steps(-static_cast<std::int64_t>(v)); }
 
-bool outside_window(const WindowState& w, std::int32_t x, std::int32_t y) {
-  return MODE(w.xmax, w.xmin, x) != 0 || MODE(w.ymax, w.ymin, y) != 0;
+bool outside_window(const state::WindowState& w, std::int32_t x, std::int32_t y) {
+  return geometry::MODE(w.xmax, w.xmin, x) != 0 || geometry::MODE(w.ymax, w.ymin, y) != 0;
 }
 
 Point transformed(const state::RunContext& ctx, Point p) {
@@ -36,7 +36,7 @@ Point transformed(const state::RunContext& ctx, Point p) {
 }
 
 void write_move(state::RunContext& ctx, Point p) {
-  write_record(ctx, VectorRecord{.x = p.x, .y = p.y, .code = code::kMove}, "VECTOR");
+  write_record(ctx, record::VectorRecord{.x = p.x, .y = p.y, .code = record::code::kMove}, "VECTOR");
 }
 
 // One segment to the line output, preceded by a move to its start when the movement came
@@ -44,7 +44,7 @@ void write_move(state::RunContext& ctx, Point p) {
 void one_segment(state::RunContext& ctx, std::int32_t mode, Point p1, Point p2, bool entersWindow) {
   const Point t1 = transformed(ctx, p1);
   const Point t2 = transformed(ctx, p2);
-  if (mode == code::kDraw) {
+  if (mode == record::code::kDraw) {
     ctx.drawnExtents.widen(t1.x, t1.y);
     ctx.drawnExtents.widen(t2.x, t2.y);
   }
@@ -56,9 +56,9 @@ void one_segment(state::RunContext& ctx, std::int32_t mode, Point p1, Point p2, 
 // An exclusive window crossed by the movement: the pieces before it enters and after it
 // leaves the window.
 void two_pieces(state::RunContext& ctx, std::int32_t mode, Point last, Point enter, Point leave, Point next) {
-  const WindowState& w = ctx.window;
+  const state::WindowState& w = ctx.window;
   auto widen = [&](Point a, Point b) {
-    if (mode != code::kDraw) return;
+    if (mode != record::code::kDraw) return;
     ctx.drawnExtents.widen(a.x, a.y);
     ctx.drawnExtents.widen(b.x, b.y);
   };
@@ -84,13 +84,13 @@ void two_pieces(state::RunContext& ctx, std::int32_t mode, Point last, Point ent
 void VECTOR(state::RunContext& ctx, std::int32_t mode, std::int32_t newY, std::int32_t newX) {
   const Point last{ctx.plot.lastX, ctx.plot.lastY};
   const Point next{newX, newY};
-  if (mode == code::kDraw) ctx.rawExtents.widen(newX, newY);
+  if (mode == record::code::kDraw) ctx.rawExtents.widen(newX, newY);
 
-  const WindowState& w = ctx.window;
+  const state::WindowState& w = ctx.window;
   if (!w.active) {
     one_segment(ctx, mode, last, next, false);
   } else {
-    const ClipResult c = CLIP(last.x, last.y, next.x, next.y, w.xmin, w.ymin, w.xmax, w.ymax);
+    const geometry::ClipResult c = geometry::CLIP(last.x, last.y, next.x, next.y, w.xmin, w.ymin, w.xmax, w.ymax);
     const bool entersWindow = outside_window(w, last.x, last.y);
     if (w.inclusive) {
       if (c.inside || c.visible) one_segment(ctx, mode, {c.x1, c.y1}, {c.x2, c.y2}, entersWindow);

@@ -54,12 +54,14 @@ int PendingFolder::create(const std::string& path, bool replace) {
         if (errno == EEXIST) continue;
         return -1;
       }
-      slot_ = hold_folder_removal(hidden.c_str());
-      if (slot_ < 0) {
+      const int held = hold_folder_removal(hidden.c_str());
+      if (held == -1) {
         ::rmdir(hidden.c_str());
         errno = ENAMETOOLONG;
         return -1;
       }
+      // Many conversions at once in one process may take every slot: theirs go unguarded.
+      slot_ = held == kNoSlot ? -1 : held;
       folder_ = hidden + "/";
       parent_ = parent;
     }

@@ -1,5 +1,5 @@
-// Entering and leaving the graphics screen around the render pass: the colour map, the mode
-// check, the palette, the mouse probe and the progress text.
+// The screen device: entering and leaving the graphics screen around the page-finding pass,
+// the colour map, the mode check, the palette, the mouse probe and the progress text.
 
 #include "preview/preview.h"
 
@@ -8,6 +8,7 @@
 #include "core/console.h"
 #include "core/fatal_stop.h"
 #include "core/run_options.h"
+#include "preview/devices.h"
 #include "preview/zoom.h"
 
 namespace preview {
@@ -42,6 +43,7 @@ void enter_screen(ScreenContext& ctx) {
   }
   if (!s.device || s.device->width() != 640 || s.device->height() != 480 || s.device->colours() != colours) {
     s.device.reset();
+    ctx.console.begin_errors();
     ctx.console.new_line(twoColours ? "Graphics mode not 640*480*2" : "Graphics mode not 640*480*16");
     ctx.console.new_line("Screen preview not available");
     core::stop("EXTRCT");
@@ -82,13 +84,17 @@ void show_processing(ScreenContext& ctx) {
 
 namespace {
 
-class ScreenWriter final : public page_out::PageWriter {
+class ScreenDevice final : public render::PlotDevice {
  public:
-  explicit ScreenWriter(vector_out::OutputContext& ctx) : ctx_(ctx) {}
-  void begin() override { enter_screen(ctx_); }
+  explicit ScreenDevice(const render::DeviceRequest& request) : ctx_(request) {}
+  void begin(const render::Document& document) override {
+    ctx_.document = document;
+    enter_screen(ctx_);
+  }
   void seeking() override { show_processing(ctx_); }
-  void page(const page_out::PageWindow& p) override { CCVGA(ctx_, p); }
+  void page(const render::Page& p) override { CCVGA(ctx_, p); }
   void finish() override { leave_screen(ctx_); }
+  std::string_view routine() const override { return "CCVGA"; }
 
  private:
   ScreenContext ctx_;
@@ -96,8 +102,8 @@ class ScreenWriter final : public page_out::PageWriter {
 
 }  // namespace
 
-std::unique_ptr<page_out::PageWriter> screen_pages(vector_out::OutputContext& ctx) {
-  return std::make_unique<ScreenWriter>(ctx);
+std::unique_ptr<render::PlotDevice> screen_device(const render::DeviceRequest& request) {
+  return std::make_unique<ScreenDevice>(request);
 }
 
 }  // namespace preview

@@ -1,5 +1,5 @@
-// The preview renderer: one page scaled to the screen, every vector record of it drawn in its
-// pen colour, the origin marker on the page view, and the zoom loop until Esc.
+// The preview renderer: one page scaled to the screen, its replay drawn in the pen colours,
+// the origin marker on the page view, and the zoom loop until Esc.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,7 +11,6 @@
 #include "platform/keyboard.h"
 #include "preview/preview.h"
 #include "preview/zoom.h"
-#include "vector_out/record_reader.h"
 
 namespace preview {
 namespace {
@@ -50,7 +49,7 @@ void origin_marker(ScreenContext& ctx) {
 }
 
 // The page view: the page window stretched to the screen's proportions, one scale for both axes.
-void page_view(ScreenContext& ctx, const page_out::PageWindow& page) {
+void page_view(ScreenContext& ctx, const render::PageWindow& page) {
   auto& s = ctx.screen;
   ViewWindow v{page.xmin, page.ymin, page.xmax, page.ymax};
   const std::int64_t w = width(v), h = height(v);
@@ -113,45 +112,55 @@ void draw_segment(ScreenState& s, std::int32_t x0, std::int32_t y0, std::int32_t
   if (c.visible) screen.line(c.x0, c.y0, c.x1, c.y1);
 }
 
-void drawing_pass(ScreenContext& ctx, const page_out::PageWindow& page) {
-  auto& s = ctx.screen;
-  auto& screen = s.device->pixels();
-  std::int32_t colour = 0;
-  screen.set_colour(colour);
-  std::int32_t lastX = 0, lastY = 0;
-  vector_out::RecordReader reader(ctx, "CCVGA", page.firstRecord, page.lastRecord);
-  record::VectorRecord r;
-  while (reader.next(r)) {
-    const std::int32_t code = r.code;
-    if (code == record::code::kAddressBase + 1) continue;
-    if (code > record::code::kAddressBase + 1) {
-      lastX = lastY = 0;
-    } else if (code >= record::code::kPenBase && code <= record::code::kPenBase + 16) {
-      const std::int32_t pen = std::min(code - record::code::kPenBase, 8);
-      const std::int32_t entry = std::clamp(ctx.options.penMap.at(static_cast<std::size_t>(pen)), 0, 10);
-      colour = s.colourMap.at(static_cast<std::size_t>(entry));
-      screen.set_colour(colour);
-    } else if (code == record::code::kDraw) {
-      if (colour != 0) draw_segment(s, lastX, lastY, r.x, r.y);
-      lastX = r.x;
-      lastY = r.y;
-    } else if (code == record::code::kMove || colour == 0) {
-      lastX = r.x;
-      lastY = r.y;
-    }
+// The page's replay on the screen: each draw in the colour of its pen (pen 9 and above as
+// pen 8) unless that colour is the ground's; a new plot starts at the origin.
+class ScreenDrawing final : public render::Drawing {
+ public:
+  explicit ScreenDrawing(ScreenContext& ctx) : ctx_(ctx), s_(ctx.screen) { s_.device->pixels().set_colour(colour_); }
+
+  void pen(std::int32_t plotPen) override {
+    const std::int32_t pen = std::min(plotPen, 8);
+    const std::int32_t entry = std::clamp(ctx_.options.penMap.at(static_cast<std::size_t>(pen)), 0, 10);
+    colour_ = s_.colourMap.at(static_cast<std::size_t>(entry));
+    s_.device->pixels().set_colour(colour_);
   }
+  void draw(std::int32_t x, std::int32_t y) override {
+    if (colour_ != 0) draw_segment(s_, lastX_, lastY_, x, y);
+    at(x, y);
+  }
+  void move(std::int32_t x, std::int32_t y) override { at(x, y); }
+  // A record of no known kind moves the pen only while nothing is drawn.
+  void stray(std::int32_t x, std::int32_t y) override {
+    if (colour_ == 0) at(x, y);
+  }
+  void marker(render::Marker m) override {
+    if (m.new_plot()) at(0, 0);
+  }
+
+ private:
+  void at(std::int32_t x, std::int32_t y) { lastX_ = x, lastY_ = y; }
+
+  ScreenContext& ctx_;
+  ScreenState& s_;
+  std::int32_t colour_ = 0;
+  std::int32_t lastX_ = 0, lastY_ = 0;
+};
+
+void drawing_pass(ScreenContext& ctx, const render::Page& page) {
+  ScreenDrawing drawing(ctx);
+  page.replay(drawing, "CCVGA");
 }
 
 }  // namespace
 
-void CCVGA(ScreenContext& ctx, const page_out::PageWindow& page) {
+void CCVGA(ScreenContext& ctx, const render::Page& page) {
   auto& s = ctx.screen;
   if (!s.device) return;
   auto& g = *s.device;
   g.pixels().clear();
   bool pageView = true;
   for (;;) {
-    if (pageView) page_view(ctx, page);
+    if (pageView) page_view(ctx, page.window());
     else other_view(ctx);
     drawing_pass(ctx, page);
     g.click();
@@ -164,7 +173,7 @@ void CCVGA(ScreenContext& ctx, const page_out::PageWindow& page) {
     if (answer == Answer::Leave) break;
     pageView = answer == Answer::PageView;
   }
-  g.page_left(page.page);
+  g.page_left(page.window().page);
 }
 
 }  // namespace preview

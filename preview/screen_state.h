@@ -1,5 +1,5 @@
-// What the render pass sets up for the screen preview and the preview reads: geometry, the
-// colour map, the mouse and the navigation state.
+// What the screen device sets up for the preview and the preview reads: geometry, the colour
+// map, the mouse and the navigation state.
 #pragma once
 
 #include <array>
@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/graphics.h"
-#include "vector_out/output_context.h"
+#include "preview/preview_context.h"
 
 namespace preview {
 
@@ -29,7 +29,7 @@ struct ScreenState {
   bool mousePresent = false;
   std::array<std::int32_t, 11> colourMap{0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 15};
 
-  // The graphics screen while the render pass has it.
+  // The graphics screen while the screen device has it.
   std::unique_ptr<platform::GraphicsScreen> device;
 
   // Navigation of the page shown: the view, the zoom stack (entry 0 is level 1, the page view)
@@ -51,9 +51,9 @@ struct ScreenState {
   std::array<std::uint16_t, 480> bandRight{};
 };
 
-// What the preview routines read and write: the output pass's context and the screen.
-struct ScreenContext : vector_out::OutputContext {
-  explicit ScreenContext(const vector_out::OutputContext& out) : vector_out::OutputContext(out) {}
+// What the preview routines read and write: the device's context and the screen.
+struct ScreenContext : PreviewContext {
+  explicit ScreenContext(const render::DeviceRequest& request) : PreviewContext(request) {}
   ScreenState screen;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/run_options.h"
-#include "vector_out/record_reader.h"
 
 namespace preview {
 namespace {
@@ -26,7 +25,7 @@ std::uint64_t hash_of(int pen, const Segment& s) {
 
 }  // namespace
 
-PageBuilder::PageBuilder(const page_out::PageWindow& window) { page_.window = window; }
+PageBuilder::PageBuilder(const render::PageWindow& window) { page_.window = window; }
 
 bool PageBuilder::seen(int pen, const Segment& s) {
   if ((used_ + 1) * 2 > table_.size()) {  // grow to keep the table at most half full
@@ -77,28 +76,36 @@ ViewPage PageBuilder::finish() {
   return std::move(page_);
 }
 
-ViewPage load_page(const vector_out::OutputContext& ctx, const page_out::PageWindow& window) {
-  PageBuilder builder(window);
-  int pen = 0;
-  std::int32_t lastX = 0, lastY = 0;
-  vector_out::RecordReader reader(ctx, "VIEW", window.firstRecord, window.lastRecord);
-  record::VectorRecord r;
-  while (reader.next(r)) {
-    const std::int32_t code = r.code;
-    if (code == record::code::kAddressBase + 1) continue;
-    if (code > record::code::kAddressBase + 1) {  // a new plot starts at the origin
-      lastX = lastY = 0;
-    } else if (code >= record::code::kPenBase && code <= record::code::kPenBase + 16) {
-      pen = std::min(core::output_pen(ctx.options, code - record::code::kPenBase), kViewPens - 1);
-    } else if (code == record::code::kDraw) {
-      builder.add(pen, {lastX, lastY, r.x, r.y});
-      lastX = r.x;
-      lastY = r.y;
-    } else if (code == record::code::kMove) {
-      lastX = r.x;
-      lastY = r.y;
-    }
+namespace {
+
+// The replay into the builder: each draw a segment of the output pen of the pen before it; a
+// new plot starts at the origin.
+class PageCollector final : public render::Drawing {
+ public:
+  PageCollector(const core::RunOptions& options, PageBuilder& builder) : options_(options), builder_(builder) {}
+  void pen(std::int32_t plotPen) override { pen_ = std::min(core::output_pen(options_, plotPen), kViewPens - 1); }
+  void draw(std::int32_t x, std::int32_t y) override {
+    builder_.add(pen_, {lastX_, lastY_, x, y});
+    move(x, y);
   }
+  void move(std::int32_t x, std::int32_t y) override { lastX_ = x, lastY_ = y; }
+  void marker(render::Marker m) override {
+    if (m.new_plot()) move(0, 0);
+  }
+
+ private:
+  const core::RunOptions& options_;
+  PageBuilder& builder_;
+  int pen_ = 0;
+  std::int32_t lastX_ = 0, lastY_ = 0;
+};
+
+}  // namespace
+
+ViewPage load_page(const core::RunOptions& options, const render::Page& page) {
+  PageBuilder builder(page.window());
+  PageCollector collector(options, builder);
+  page.replay(collector, "VIEW");
   return builder.finish();
 }
 

@@ -1,5 +1,5 @@
-// One page as the viewer keeps it: the drawn segments read once from the vector file, in
-// drawing order, in blocks of one pen with their bounding boxes, so a redraw skips what lies
+// One page as the viewer keeps it: the drawn segments of one replay of the page, in drawing
+// order, in blocks of one pen with their bounding boxes, so a redraw skips what lies
 // outside the window. A segment drawn again with the same pen is kept once.
 #pragma once
 
@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "page_out/page_window.h"
-#include "vector_out/output_context.h"
+#include "render/plot_device.h"
+
+namespace core {
+struct RunOptions;
+}
 
 namespace preview {
 
@@ -27,7 +30,7 @@ struct SegmentBlock {
 };
 
 struct ViewPage {
-  page_out::PageWindow window;
+  render::PageWindow window;
   std::vector<Segment> segments;
   std::vector<SegmentBlock> blocks;
   std::array<std::int64_t, kViewPens> vectors{};  // draw records per output pen, repeats included
@@ -35,13 +38,14 @@ struct ViewPage {
 
 constexpr std::uint32_t kBlockSegments = 256;
 
-// The page's records read through the record reader (errors stop as "[VIEW]").
-ViewPage load_page(const vector_out::OutputContext& ctx, const page_out::PageWindow& window);
+// The page's replay with the pen map of the options (a record that cannot be read stops as
+// "[VIEW]").
+ViewPage load_page(const core::RunOptions& options, const render::Page& page);
 
 // Builds a page from segments and their pens in drawing order (for load_page and tests).
 class PageBuilder {
  public:
-  explicit PageBuilder(const page_out::PageWindow& window);
+  explicit PageBuilder(const render::PageWindow& window);
   void add(int pen, const Segment& s);
   ViewPage finish();
 

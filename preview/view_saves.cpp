@@ -6,8 +6,7 @@
 #include "core/rounding.h"
 #include "platform/files.h"
 #include "preview/view_session.h"
-#include "state/transform_settings.h"
-#include "vector_out/vector_writers.h"
+#include "record/extents.h"
 
 namespace preview {
 namespace {
@@ -27,7 +26,7 @@ void ViewSession::leave_page() {
   finish_drawing();
   present();
   const auto file = std::filesystem::path(screen_.capture_folder()) /
-                    ("page-" + std::to_string(pages_[current_].page) + ".png");
+                    ("page-" + std::to_string(pages_[current_].window().page) + ".png");
   if (!write_png(file, shown_)) std::fprintf(stderr, "TAVO_CAPTURE: cannot write %s\n", file.string().c_str());
 }
 
@@ -39,34 +38,34 @@ void ViewSession::save_png() {
     std::error_code ignored;
     if (std::filesystem::exists(name, ignored)) continue;
     // The picture without the status line and the legend: the drawing as the window shows it.
-    message_ = write_png(name, drawn_) ? "Saved " + name : "Write error " + name;
+    tell(write_png(name, drawn_) ? "Saved " + name : "Write error " + name);
     return;
   }
-  message_ = "No free name view-001.png to view-999.png";
+  tell("No free name view-001.png to view-999.png");
 }
 
 void ViewSession::save_pci() {
   ++pciShots_;
   if (pciShots_ > kMaxShots) {
-    message_ = "Beyond the limit of 999 shots";
+    tell("Beyond the limit of 999 shots");
     return;
   }
   const std::string name = "SCREEN." + three_digits(pciShots_);
   std::error_code ignored;
   std::filesystem::remove(name, ignored);
   if (!ctx_.output.open_truncate(name)) {
-    message_ = "Open error file .\\" + name;
+    tell("Open error file " + name);
     return;
   }
   const PlotBox v = visible(view_, area());
   const record::Extents window{.xmin = core::nearest_steps(v.xmin), .xmax = core::nearest_steps(v.xmax),
                                  .ymin = core::nearest_steps(v.ymin), .ymax = core::nearest_steps(v.ymax)};
-  const auto& p = page_.window;
   bool failed = false;
-  const bool written = vector_out::CCCC(ctx_, true, window, p.lastRecord, p.firstRecord, [&] { failed = true; });
+  const bool written = save_view_pci(ctx_, window, pages_[current_], [&] { failed = true; });
   // A file cut off by a write error would read as a complete but wrong view.
   if (!written) std::filesystem::remove(name, ignored);
-  message_ = written && !failed ? "Saved PCI format file .\\" + name : "Write error output file";
+  // The name as it is on disk, in the folder the run started in.
+  tell(written && !failed ? "Saved " + name : "Write error output file");
 }
 
 }  // namespace preview

@@ -2,19 +2,20 @@
 // window redrawn in slices between events, the status line, the legend and the saved views.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "page_out/page_window.h"
 #include "platform/view_window.h"
+#include "preview/preview_context.h"
 #include "preview/view_draw.h"
-#include "vector_out/output_context.h"
+#include "render/plot_device.h"
 
 namespace preview {
 
 class ViewSession {
  public:
-  ViewSession(vector_out::OutputContext& ctx, platform::ViewScreen& screen, std::vector<page_out::PageWindow> pages);
+  ViewSession(const PreviewContext& ctx, platform::ViewScreen& screen, std::vector<render::Page> pages);
   // Until Esc, q, or the window is closed.
   void run();
 
@@ -23,6 +24,8 @@ class ViewSession {
   const ViewLook& look() const { return look_; }
   std::size_t page_index() const { return current_; }
   const Canvas& shown() const { return shown_; }
+  bool legend_shown() const { return legendShown_; }
+  bool keys_shown() const { return keysShown_; }
   std::string title() const;
 
  private:
@@ -39,14 +42,17 @@ class ViewSession {
   void fit_view();
   void redraw() { drawPending_ = true; }
   void present();
+  // A message on the status line, for kMessageMs.
+  void tell(std::string message);
+  int text_scale() const;
   void save_png();
   void save_pci();
   PlotBox page_box() const;
   ViewArea area() const;
 
-  vector_out::OutputContext& ctx_;
+  const PreviewContext& ctx_;
   platform::ViewScreen& screen_;
-  std::vector<page_out::PageWindow> pages_;
+  std::vector<render::Page> pages_;
   std::size_t current_ = 0;
   ViewPage page_;
   ViewTransform view_;
@@ -68,6 +74,10 @@ class ViewSession {
   Drag drag_ = Drag::None;
   int dragX_ = 0, dragY_ = 0, dragButton_ = 0;
   std::string message_;
+  std::int64_t messageUntilMs_ = 0;
+  std::int64_t nowMs_ = 0;  // the time of the event last handled (scripted time in a script)
+  bool legendShown_ = true;
+  bool keysShown_ = false;
   int pciShots_ = 0;
 };
 

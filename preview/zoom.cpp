@@ -15,8 +15,7 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/pending_name.h"
-#include "state/transform_settings.h"
-#include "vector_out/vector_writers.h"
+#include "record/extents.h"
 
 namespace preview {
 namespace {
@@ -79,7 +78,7 @@ void open_error(ScreenContext& ctx, const std::string& digits) {
 }
 
 // The view as a PCI file SCREEN.nnn in the current folder.
-void save_view(ScreenContext& ctx, const page_out::PageWindow& page) {
+void save_view(ScreenContext& ctx, const render::Page& page) {
   auto& s = ctx.screen;
   auto& g = device(ctx);
   g.hide_cursor();
@@ -103,7 +102,7 @@ void save_view(ScreenContext& ctx, const page_out::PageWindow& page) {
   }
   show_message(ctx, kProgressEntry, "Writing PCI format file .\\SCREEN." + digits);
   const record::Extents window{.xmin = s.view.xmin, .xmax = s.view.xmax, .ymin = s.view.ymin, .ymax = s.view.ymax};
-  const bool written = vector_out::CCCC(ctx, true, window, page.lastRecord, page.firstRecord, [&] {
+  const bool written = save_view_pci(ctx, window, page, [&] {
     PIXRES(ctx);
     warning_tone(ctx);
     show_message(ctx, kWarningEntry, "Write error output file - press any key to continue...");
@@ -273,7 +272,7 @@ bool MWND(ScreenContext& ctx, int anchorColumn, int anchorRow, bool& cancelled) 
   return false;
 }
 
-Answer MSUBR(ScreenContext& ctx, const page_out::PageWindow& page) {
+Answer MSUBR(ScreenContext& ctx, const render::Page& page) {
   auto& s = ctx.screen;
   auto& g = device(ctx);
   for (;;) {

@@ -4,15 +4,15 @@
 
 #include <cstdint>
 
-#include "page_out/page_window.h"
 #include "preview/screen_state.h"
+#include "render/plot_device.h"
 
 namespace preview {
 
 enum class Answer { Leave, Redraw, PageView };
 
 // The loop of mouse and keys on a drawn page: zoom in, back one view, page view, F1, Esc.
-Answer MSUBR(ScreenContext& ctx, const page_out::PageWindow& page);
+Answer MSUBR(ScreenContext& ctx, const render::Page& page);
 // One rubber-band selection from the anchor; true when Esc asked to leave the page.
 bool MWND(ScreenContext& ctx, int anchorColumn, int anchorRow, bool& cancelled);
 // Draws the dotted rectangle from the anchor to the new corner after restoring the one to the

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace input {
+namespace state {
 
 struct ProtocolSettings {
   std::int32_t syncCount = 1;       // 2 means two sync characters; any other value acts as 1
@@ -38,4 +38,4 @@ struct ControllerState {
   bool delDefinitionDisabled = false;
 };
 
-}  // namespace input
+}  // namespace state

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace pipeline {
+namespace state {
 
 struct DashState {
   std::array<std::int32_t, 17> segments{};  // 1-based; room for the unused Y of an odd count
@@ -19,4 +19,4 @@ struct DashState {
   bool tooManyDashesReported = false;     // the warning of a line drawn solid, once a run
 };
 
-}  // namespace pipeline
+}  // namespace state

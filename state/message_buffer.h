@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace input {
+namespace state {
 
 struct MessageBuffer {
   static constexpr std::int32_t kCapacity = 1024;
@@ -21,4 +21,4 @@ struct MessageBuffer {
   }
 };
 
-}  // namespace input
+}  // namespace state

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace input {
+namespace state {
 
 struct PlotState {
   std::int32_t currentX = 0;  // plotter steps before transformation
@@ -27,4 +27,4 @@ struct RunCounters {
   bool plotOpen = false;      // a search address began a plot that no END OF PLOT has closed
 };
 
-}  // namespace input
+}  // namespace state

@@ -14,6 +14,8 @@
 #include "state/plot_state.h"
 #include "state/symbol_state.h"
 #include "state/transform_settings.h"
+#include "record/extents.h"
+#include "record/label.h"
 #include "record/vector_file.h"
 
 namespace state {
@@ -43,6 +45,7 @@ struct RunContext {
   bool linkKnown = false;                   // the link settings are taken (ctx.protocol holds them)
   platform::InputFile plotFile;
   record::VectorFile vectors;
+  std::vector<record::Label> labels;  // the text of the symbol strings, in drawing order
 };
 
 }  // namespace state

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace symbols {
+namespace state {
 
 struct SymbolState {
   float height = 0.0f;        // inches
@@ -40,4 +40,4 @@ struct UserSymbolStore {
   std::array<Record, kRecords> records{};
 };
 
-}  // namespace symbols
+}  // namespace state

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace pipeline {
+namespace state {
 
 struct TransformSettings {
   std::int32_t plotRotation = 0;   // degrees, from the rotation command; 0 after a search address
@@ -25,17 +25,4 @@ struct WindowState {
   bool inclusive = false;
 };
 
-struct Extents {
-  std::int32_t xmin = 0;
-  std::int32_t xmax = 0;
-  std::int32_t ymin = 0;
-  std::int32_t ymax = 0;
-  void widen(std::int32_t x, std::int32_t y) {
-    xmin = std::min(xmin, x);
-    xmax = std::max(xmax, x);
-    ymin = std::min(ymin, y);
-    ymax = std::max(ymax, y);
-  }
-};
-
-}  // namespace pipeline
+}  // namespace state

@@ -18,8 +18,8 @@ namespace {
 // The stroke bytes of a code: the count byte first. Codes 480 to 511 name no stored symbol.
 std::span<const std::uint8_t> symbol_record(const state::RunContext& ctx, std::int32_t code) {
   if (code >= 0 && code < kFontCodes) return font_table().at(static_cast<std::size_t>(code));
-  const auto index = code - UserSymbolStore::kFirstCode;
-  if (index >= 0 && index < UserSymbolStore::kRecords) {
+  const auto index = code - state::UserSymbolStore::kFirstCode;
+  if (index >= 0 && index < state::UserSymbolStore::kRecords) {
     return ctx.userSymbols.records.at(static_cast<std::size_t>(index));
   }
   return {};
@@ -61,6 +61,7 @@ void CHRVEC(state::RunContext& ctx, std::int32_t pen, float& glyphX, float glyph
 void SYMVEC(state::RunContext& ctx, std::int32_t code) {
   auto& s = ctx.symbols;
   if (std::fabs(s.height) < 0.001f) {
+    ctx.console.begin_errors();
     ctx.console.new_line();
     ctx.console.new_line("Plotting Symbols... -  Height not defined");
     core::fail(ctx.console, "Unable to plot symbols", "SYMVEC");

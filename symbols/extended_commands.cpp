@@ -62,6 +62,7 @@ constexpr std::array<SkippedCommand, 29> kSkipTable{{
 // A blank line, the message, the position report and "STOP [routine]".
 [[noreturn]] void refuse(state::RunContext& ctx, std::string_view message, std::int32_t at, std::string_view marker,
                          std::string_view routine = "ECOMND") {
+  ctx.console.begin_errors();
   ctx.console.new_line();
   ctx.console.new_line(message);
   input::POSMSG(ctx, at, marker);
@@ -74,6 +75,7 @@ constexpr std::array<SkippedCommand, 29> kSkipTable{{
 
 // The same for a message of two lines.
 [[noreturn]] void refuse_here(state::RunContext& ctx, std::string_view first, std::string_view second) {
+  ctx.console.begin_errors();
   ctx.console.new_line();
   ctx.console.new_line(first);
   ctx.console.new_line(second);
@@ -211,6 +213,7 @@ void ECOMND(state::RunContext& ctx) {
     case 30: return WINDOW(ctx);
     case 31: return rotation(ctx, at);
     default:
+      ctx.console.begin_errors();
       ctx.console.new_line();
       ctx.console.new_line("EXTENDED CHARACTER command not recognized: " + hex(ctx, code));
       input::POSMSG(ctx, ctx.message.position(), "*");
@@ -225,7 +228,7 @@ void DEFSYM(state::RunContext& ctx, std::int32_t code) {
     refuse(ctx, "EXTENDED CHARACTER - User-Defined Symbol: Number of strokes exceeds 127", ctx.message.position(),
            "*", "DEFSYM");
   }
-  auto& record = ctx.userSymbols.records.at(static_cast<std::size_t>(code - UserSymbolStore::kFirstCode));
+  auto& record = ctx.userSymbols.records.at(static_cast<std::size_t>(code - state::UserSymbolStore::kFirstCode));
   record.at(0) = static_cast<std::uint8_t>(n);
   for (std::int32_t k = 1; k <= n; ++k) {
     std::int32_t unused = 0, high = 0, low = 0;
@@ -239,7 +242,7 @@ void DEFSYM(state::RunContext& ctx, std::int32_t code) {
 void UERASE(state::RunContext& ctx) {
   const auto first = ctx.symbols.symbolSet * kSymbolsPerSet;
   for (std::int32_t code = first; code < first + kSymbolsPerSet; ++code) {
-    ctx.userSymbols.records.at(static_cast<std::size_t>(code - UserSymbolStore::kFirstCode)).at(0) = 0;
+    ctx.userSymbols.records.at(static_cast<std::size_t>(code - state::UserSymbolStore::kFirstCode)).at(0) = 0;
   }
 }
 
@@ -248,6 +251,7 @@ void IGNRAS(state::RunContext& ctx, std::int32_t code) {
   ctx.console.append(input::integer_field(code, 3) + ", " + std::string(entry.name) + ", skipping " +
                      input::integer_field(entry.skip, 3) + " byte(s)");
   if (entry.skip >= kUnskippable) {
+    ctx.console.begin_errors();
     ctx.console.new_line();
     core::fail(ctx.console, "Unable to skip command", "IGNRAS");
   }

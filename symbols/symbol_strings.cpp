@@ -11,6 +11,7 @@
 #include "state/run_context.h"
 #include "symbols/angles.h"
 #include "symbols/character_generator.h"
+#include "symbols/labels.h"
 #include "symbols/symbol_commands.h"
 #include "symbols/symbol_values.h"
 
@@ -35,6 +36,7 @@ Delta read_delta(state::RunContext& ctx) {
 // blank line.
 [[noreturn]] void refuse(state::RunContext& ctx, std::string_view message, std::int32_t at, std::string_view marker,
                          std::string_view routine) {
+  ctx.console.begin_errors();
   ctx.console.new_line();
   ctx.console.new_line(message);
   input::POSMSG(ctx, at, marker);
@@ -69,6 +71,7 @@ void SYMSTR(state::RunContext& ctx) {
     ctx.console.append_untrusted(std::span<const std::uint8_t>(text.data(), text.size()));
     ctx.console.append("'");
   }
+  note_label(ctx, std::span<const std::uint8_t>(text.data(), text.size()));
   // Bytes 0 to 31 both give the centred symbols; the string ignores the selected symbol set.
   for (const std::uint8_t c : text) SYMVEC(ctx, c >= 16 ? c - 16 : c);
 }

@@ -21,7 +21,7 @@ shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-formats=${TAVO_COMPARE_FORMATS:-"PCI 960 MAP HPGL HPGL2 PS EPS CCRF PCL PCL4 PCL5 PCL5+ ESCP9- ESCP9 ESCP9+ ESCP24 ESCP24+ BJ300 BJ300+ SCRN SCRNI SCRNM"}
+formats=${TAVO_COMPARE_FORMATS:-"PCI 960 MAP HPGL HPGL2 PS EPS PDF SVG CCRF PCL PCL4 PCL5 PCL5+ ESCP9- ESCP9 ESCP9+ ESCP24 ESCP24+ BJ300 BJ300+ SCRN SCRNI SCRNM"}
 variants=(
   ""
   "/ROT=90"
@@ -98,14 +98,18 @@ run() {
     cd "$dir" || exit
     ulimit -f 1000000
     # shellcheck disable=SC2086
-    env TAVO_SCREEN=memory TAVO_EVENTS="$events" TAVO_CAPTURE=capture $envs \
+    # A fixed document date: PDF carries it.
+    env SOURCE_DATE_EPOCH=946684800 TAVO_SCREEN=memory TAVO_EVENTS="$events" TAVO_CAPTURE=capture $envs \
       timeout 30 "$bin" in.pci /FMT="$fmt" /FILE=o /OPEN $sw < /dev/null > console 2>&1
     printf '\nexit %s\n' "$?" >> console
   )
   # The date is the only text allowed to differ.
   sed -i -e 's/^%%CreationDate: .*\r$/%%CreationDate: X\r/' "$dir/o" 2> /dev/null
   mv "$dir/console" "$dir/capture" "$out/"
-  if [ -e "$dir/o" ]; then mv "$dir/o" "$out/"; fi
+  # The output and, for the formats that write a file a page, the files of further pages.
+  for f in "$dir/o" "$dir"/o-*; do
+    if [ -e "$f" ]; then mv "$f" "$out/"; fi
+  done
 }
 
 extra_env=(${TAVO_COMPARE_ENV:-""})

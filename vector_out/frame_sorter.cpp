@@ -21,8 +21,8 @@ FrameSorter::FrameSorter(std::int32_t width, std::int32_t frameLength, std::int3
 
 std::int32_t FrameSorter::low(std::int32_t k) const { return core::saturate_steps(width_ - length_ * k); }
 
-void FrameSorter::add_control(const record::VectorRecord& record) {
-  controls_.push_back({order_++, record});
+void FrameSorter::add_control(const FrameControl& control) {
+  controls_.push_back({order_++, control});
 }
 
 void FrameSorter::add_segment(const FrameSegment& s) {
@@ -36,11 +36,11 @@ void FrameSorter::add_segment(const FrameSegment& s) {
   for (std::int64_t k = first; k <= last; ++k) frames_[static_cast<std::size_t>(k - 1)].push_back({order, s});
 }
 
-void FrameSorter::add_first_segment(std::int32_t x, std::int32_t y, std::int16_t code, std::int32_t startY) {
+void FrameSorter::add_first_segment(std::int32_t x, std::int32_t y, Stroke stroke, std::int32_t startY) {
   const std::uint64_t order = order_++;
   for (std::int32_t k = 1; k <= frames(); ++k) {
     frames_[static_cast<std::size_t>(k - 1)].push_back(
-        {order, FrameSegment{.px = low(k), .py = startY, .x = x, .y = y, .code = code}});
+        {order, FrameSegment{.px = low(k), .py = startY, .x = x, .y = y, .stroke = stroke}});
   }
 }
 

@@ -3,52 +3,65 @@
 #include <string_view>
 
 #include "core/console.h"
-#include "core/rounding.h"
 #include "core/run_options.h"
-#include "state/transform_settings.h"
+#include "render/output_context.h"
 #include "vector_out/byte_sink.h"
+#include "vector_out/devices.h"
 #include "vector_out/number_text.h"
-#include "vector_out/record_reader.h"
 #include "vector_out/units.h"
-#include "vector_out/vector_writers.h"
 
 namespace vector_out {
+namespace {
 
-void CCHPG2(OutputContext& ctx) {
-  constexpr std::string_view kRoutine = "CCHP2";
-  ByteSink sink(ctx.output, ctx.console, kRoutine);
-  RecordReader reader(ctx, kRoutine);
-  const auto& o = ctx.options;
-  const auto& e = ctx.drawnExtents;
-  const float f = units_per_step(40.0f, o.stepsPerInch);
-  const float fx = f * o.scaleX;
-  const float fy = f * o.scaleY;
+constexpr std::string_view kRoutine = "CCHP2";
 
-  auto point = [&](std::string_view command, std::int32_t x, std::int32_t y) {
-    sink.coordinates(command, x, y);
-  };
+class Hpgl2Device final : public render::PlotDevice {
+ public:
+  explicit Hpgl2Device(const render::OutputContext& out)
+      : options_(out.options), sink_(out.output, out.console, kRoutine),
+        scale_(units_per_step(40.0f, out.options.stepsPerInch), out.options) {}
 
-  point("PS", core::nearest_steps(offset(e.xmax, e.xmin) * fx), core::nearest_steps(offset(e.ymax, e.ymin) * fy));
-  const std::int32_t x0 = core::nearest_steps(offset(0, e.xmin) * fx);
-  const std::int32_t y0 = core::nearest_steps(offset(0, e.ymin) * fy);
-  point("PU", x0, y0);
-
-  record::VectorRecord r;
-  while (reader.next(r)) {
-    if (r.code >= record::code::kPenBase && r.code <= record::code::kPenBase + 16) {
-      sink.write("SP").decimal(core::output_pen(o, r.code - record::code::kPenBase));
-    } else if (r.code == record::code::kAddressBase + 1) {
-      continue;
-    } else if (r.code > record::code::kAddressBase + 1) {
-      sink.write("PG;");
-      point("PU", x0, y0);
-    } else if (r.code == record::code::kDraw || r.code == record::code::kMove) {
-      point(r.code == record::code::kDraw ? "PD" : "PU", core::nearest_steps(offset(r.x, e.xmin) * fx),
-            core::nearest_steps(offset(r.y, e.ymin) * fy));
-    }
+  void begin(const render::Document& document) override {
+    const auto& e = document.drawn;
+    scale_.set_drawing(e);
+    sink_.coordinates("PS", scale_.x(e.xmax), scale_.y(e.ymax));
+    x0_ = scale_.x(0);
+    y0_ = scale_.y(0);
+    sink_.coordinates("PU", x0_, y0_);
   }
-  sink.put(';');
-  sink.close();
+
+  void pen(std::int32_t plotPen) override { sink_.write("SP").decimal(core::output_pen(options_, plotPen)); }
+
+  void marker(render::Marker m) override {
+    if (!m.new_plot()) return;
+    sink_.write("PG;");
+    sink_.coordinates("PU", x0_, y0_);
+  }
+
+  void draw(std::int32_t x, std::int32_t y) override { stroke("PD", x, y); }
+  void move(std::int32_t x, std::int32_t y) override { stroke("PU", x, y); }
+
+  void finish() override {
+    sink_.put(';');
+    sink_.close();
+  }
+  std::string_view routine() const override { return kRoutine; }
+
+ private:
+  void stroke(std::string_view command, std::int32_t x, std::int32_t y) {
+    sink_.coordinates(command, scale_.x(x), scale_.y(y));
+  }
+
+  const core::RunOptions& options_;
+  ByteSink sink_;
+  OutputScale scale_;
+  std::int32_t x0_ = 0, y0_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<render::PlotDevice> hpgl2_device(const render::DeviceRequest& request) {
+  return std::make_unique<Hpgl2Device>(request.out);
 }
 
 }  // namespace vector_out

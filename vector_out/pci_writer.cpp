@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -13,14 +14,15 @@
 #include "core/rounding.h"
 #include "core/run_options.h"
 #include "geometry/clip.h"
+#include "record/extents.h"
+#include "render/output_context.h"
+#include "render/replay.h"
 #include "state/controller_state.h"
-#include "state/transform_settings.h"
 #include "vector_out/byte_sink.h"
+#include "vector_out/devices.h"
 #include "vector_out/pci_encoding.h"
 #include "vector_out/pci_stream_plan.h"
-#include "vector_out/record_reader.h"
 #include "vector_out/units.h"
-#include "vector_out/vector_writers.h"
 
 namespace vector_out {
 namespace {
@@ -43,6 +45,7 @@ constexpr std::int32_t kBadResponse = 5;
 constexpr std::int32_t kResponseRequest = 6;
 
 constexpr std::int32_t kUnset = 0;
+constexpr std::string_view kRoutine = "CCCC";
 constexpr std::size_t kFillerBytes = 20;
 // Room kept in a message for NOP characters that move its checksum character.
 constexpr std::int32_t kChecksumRoom = 31;
@@ -66,9 +69,9 @@ std::int32_t buffer_size_code(std::int32_t bufferSize) {
 // Groups command characters into data messages no longer than the controller's buffer.
 class Packer {
  public:
-  Packer(OutputContext& ctx, ByteSink& sink, const PciStreamPlan& plan, bool quiet)
-      : ctx_(ctx), sink_(sink), plan_(plan), quiet_(quiet),
-        reserve_(checksum_needs_care(plan.bias, ctx.protocol) ? kChecksumRoom : 0) {
+  Packer(core::Console& console, const PciLink& link, ByteSink& sink, const PciStreamPlan& plan, bool quiet)
+      : console_(console), link_(link), sink_(sink), plan_(plan), quiet_(quiet),
+        reserve_(checksum_needs_care(plan.bias, link.protocol) ? kChecksumRoom : 0) {
     pending_.reserve(1024);
   }
 
@@ -76,13 +79,13 @@ class Packer {
     // A value beyond one character would read back as another: the command is left out.
     for (const std::int32_t v : values) {
       if (v >= 0 && v <= plan_.largest_value()) continue;
-      if (!quiet_ && !reportedOverflow_) ctx_.console.new_line("A command that does not fit the PCI character range was left out");
+      if (!quiet_ && !reportedOverflow_) console_.warning("A command that does not fit the PCI character range was left out");
       reportedOverflow_ = true;
       return;
     }
     const auto n = static_cast<std::int64_t>(values.size());
     const auto length = static_cast<std::int64_t>(pending_.size());
-    if (length + n >= ctx_.controller.bufferSize - 2 - reserve_) {
+    if (length + n >= link_.controller.bufferSize - 2 - reserve_) {
       write_message(false);
       pending_.clear();
     }
@@ -112,8 +115,8 @@ class Packer {
 
  private:
   void write_message(bool filler) {
-    const auto& p = ctx_.protocol;
-    const auto& c = ctx_.controller;
+    const auto& p = link_.protocol;
+    const auto& c = link_.controller;
     const auto bias = static_cast<std::uint8_t>(plan_.bias);
     // A checksum character below the bias or equal to the EOM would not read back: NOP
     // characters move it.
@@ -133,7 +136,8 @@ class Packer {
     if (c.responseRequestDefined && plan_.responseRequest) sink_.write(trim_blanks(c.responseRequest));
   }
 
-  OutputContext& ctx_;
+  core::Console& console_;
+  PciLink link_;
   ByteSink& sink_;
   const PciStreamPlan& plan_;
   bool quiet_;
@@ -142,15 +146,67 @@ class Packer {
   std::vector<std::uint8_t> pending_;
 };
 
-class PciWriter {
+// The whole plot clipped to its drawn extents, or a saved view clipped to the view: the
+// window is known at begin, from the document or from the screen save.
+class PciDevice final : public render::PlotDevice {
  public:
-  PciWriter(OutputContext& ctx, ByteSink& sink, const record::Extents& window, const PciStreamPlan& plan,
-            bool quiet)
-      : ctx_(ctx), plan_(plan), packer_(ctx, sink, plan, quiet), w_(window), lastX_(window.xmin),
-        lastY_(window.ymin) {}
+  PciDevice(const render::OutputContext& out, const PciLink& link, bool fromScreen,
+            std::optional<record::Extents> window)
+      : out_(out), link_(link), fromScreen_(fromScreen), view_(window),
+        sink_(out.output, out.console, "WRTBUF"), plan_(plan_pci_stream(link.protocol, link.controller)),
+        packer_(out.console, link, sink_, plan_, fromScreen) {
+    // A screen save gives up at the first failed write instead of stopping the run.
+    if (fromScreen) sink_.on_write_error([] { throw ScreenSaveAbandoned{}; });
+  }
 
+  void begin(const render::Document& document) override {
+    // A screen save shows its own messages on the graphics screen.
+    if (!fromScreen_)
+      for (const auto& warning : plan_.warnings) out_.console.new_line(warning);
+    plots_ = document.plots;
+    w_ = view_.value_or(document.drawn);
+    lastX_ = w_.xmin;
+    lastY_ = w_.ymin;
+    header();
+    origin_move();
+  }
+
+  void pen(std::int32_t plotPen) override {
+    packer_.WRTBUF({kPenSelect, core::output_pen(out_.options, plotPen)});
+    penState_ = kUnset;
+  }
+
+  void marker(render::Marker m) override {
+    if (!m.new_plot()) {
+      penState_ = kUnset;
+      return;
+    }
+    // A reader ignores an address equal to the one before it (two END OF PLOT markers in a
+    // row): it keeps its position, and so does the writer.
+    if (m.address == lastAddress_) return;
+    lastAddress_ = m.address;
+    search_address(m.address);
+    origin_move();
+    prevX_ = prevY_ = 0;
+    lastX_ = w_.xmin;
+    lastY_ = w_.ymin;
+    penState_ = kUnset;
+  }
+
+  void draw(std::int32_t x, std::int32_t y) override { segment(x, y, kPenDown); }
+  void move(std::int32_t x, std::int32_t y) override { segment(x, y, kPenUp); }
+
+  void finish() override {
+    if (fromScreen_ && plots_ > 1 && !out_.options.mergePlots) packer_.WRTBUF({kSearchAddress, 0, 10, 49});
+    packer_.WRTBUF(Flush::Only);
+    sink_.close();
+  }
+
+  std::string_view routine() const override { return kRoutine; }
+
+ private:
   void header() {
-    const auto& c = ctx_.controller;
+    const auto& c = link_.controller;
     packer_.WRTBUF({kSearchAddress, 0, 0, 1});
     if (plan_.radixDefinition) packer_.WRTBUF({kRadixDefinition, plan_.radix - 1});
     packer_.WRTBUF({kEscape, buffer_size_code(c.bufferSize)});
@@ -170,40 +226,10 @@ class PciWriter {
 
   void origin_move() {
     if (geometry::MODE(w_.xmax, w_.xmin, 0) != 0 || geometry::MODE(w_.ymax, w_.ymin, 0) != 0) return;
-    const auto& o = ctx_.options;
+    const auto& o = out_.options;
     packer_.DELT(core::nearest_steps(offset(0, w_.ymin) * o.scaleY), core::nearest_steps(offset(0, w_.xmin) * o.scaleX));
   }
 
-  void record(const record::VectorRecord& r) {
-    if (r.code >= record::code::kPenBase && r.code <= record::code::kPenBase + 16) {
-      packer_.WRTBUF({kPenSelect, core::output_pen(ctx_.options, r.code - record::code::kPenBase)});
-      penState_ = kUnset;
-    } else if (r.code == record::code::kAddressBase + 1) {
-      penState_ = kUnset;
-    } else if (r.code > record::code::kAddressBase + 1) {
-      const std::int32_t a = r.code - record::code::kAddressBase;
-      // A reader ignores an address equal to the one before it (two END OF PLOT markers in
-      // a row): it keeps its position, and so does the writer.
-      if (a == lastAddress_) return;
-      lastAddress_ = a;
-      search_address(a);
-      origin_move();
-      prevX_ = prevY_ = 0;
-      lastX_ = w_.xmin;
-      lastY_ = w_.ymin;
-      penState_ = kUnset;
-    } else if (r.code == record::code::kDraw || r.code == record::code::kMove) {
-      segment(r);
-    }
-  }
-
-  void end_of_screen_save() {
-    if (ctx_.plots > 1 && !ctx_.options.mergePlots) packer_.WRTBUF({kSearchAddress, 0, 10, 49});
-  }
-
-  void finish() { packer_.WRTBUF(Flush::Only); }
-
- private:
   // The address in the stream's radix; an address whose digits do not fit one character each
   // is written in the largest radix that does, between two radix definitions.
   void search_address(std::int32_t a) {
@@ -226,9 +252,10 @@ class PciWriter {
     packer_.WRTBUF(values);
   }
 
-  void segment(const record::VectorRecord& r) {
-    const auto& o = ctx_.options;
-    const auto clip = geometry::CLIP(prevX_, prevY_, r.x, r.y, w_.xmin, w_.ymin, w_.xmax, w_.ymax);
+  // A draw (kPenDown) or a move (kPenUp) to (x, y), clipped to the window.
+  void segment(std::int32_t x, std::int32_t y, std::int32_t stroke) {
+    const auto& o = out_.options;
+    const auto clip = geometry::CLIP(prevX_, prevY_, x, y, w_.xmin, w_.ymin, w_.xmax, w_.ymax);
     if (clip.inside || clip.visible) {
       const bool prevOutside =
           geometry::MODE(w_.xmax, w_.xmin, prevX_) != 0 || geometry::MODE(w_.ymax, w_.ymin, prevY_) != 0;
@@ -240,54 +267,57 @@ class PciWriter {
       }
       lastX_ = clip.x2;
       lastY_ = clip.y2;
-      if (r.code != penState_) {
-        packer_.WRTBUF({r.code == record::code::kDraw ? kPenDown : kPenUp});
-        penState_ = r.code;
+      if (stroke != penState_) {
+        packer_.WRTBUF({stroke});
+        penState_ = stroke;
       }
       packer_.DELT(core::nearest_steps(offset(clip.y2, clip.y1) * o.scaleY), core::nearest_steps(offset(clip.x2, clip.x1) * o.scaleX));
     }
-    prevX_ = r.x;
-    prevY_ = r.y;
+    prevX_ = x;
+    prevY_ = y;
   }
 
-  OutputContext& ctx_;
-  const PciStreamPlan& plan_;
+  render::OutputContext out_;
+  PciLink link_;
+  bool fromScreen_;
+  std::optional<record::Extents> view_;
+  ByteSink sink_;
+  PciStreamPlan plan_;
   Packer packer_;
   record::Extents w_;
+  std::int32_t plots_ = 0;
   std::int32_t prevX_ = 0, prevY_ = 0;
-  std::int32_t lastX_, lastY_;
+  std::int32_t lastX_ = 0, lastY_ = 0;
   std::int32_t penState_ = kUnset;
   std::int32_t lastAddress_ = 1;  // the header's address
 };
 
 }  // namespace
 
-bool CCCC(OutputContext& ctx, bool fromScreen, const record::Extents& window, std::int32_t lastRecord,
-          std::int32_t firstRecord, const ScreenWriteError& onScreenWriteError) {
-  ByteSink sink(ctx.output, ctx.console, "WRTBUF");
-  if (fromScreen) sink.on_write_error([] { throw ScreenSaveAbandoned{}; });
-  RecordReader reader(ctx, "CCCC", firstRecord, lastRecord);
-  const PciStreamPlan plan = plan_pci_stream(ctx.protocol, ctx.controller);
-  // A screen save shows its own messages on the graphics screen.
-  if (!fromScreen)
-    for (const auto& warning : plan.warnings) ctx.console.new_line(warning);
-  PciWriter writer(ctx, sink, window, plan, fromScreen);
+std::unique_ptr<render::PlotDevice> pci_device(const render::DeviceRequest& request) {
+  return std::make_unique<PciDevice>(request.out, PciLink{request.protocol, request.controller}, false, std::nullopt);
+}
+
+bool CCCC(const render::OutputContext& out, const PciLink& link, bool fromScreen, const record::Extents& window,
+          const render::Document& document, const render::Page& page, const ScreenWriteError& onScreenWriteError) {
+  PciDevice device(out, link, fromScreen, window);
   try {
-    writer.header();
-    writer.origin_move();
-    record::VectorRecord r;
-    while (reader.next(r)) writer.record(r);
-    if (fromScreen) writer.end_of_screen_save();
-    writer.finish();
-    sink.close();
+    device.begin(document);
+    page.replay(device, device.routine());
+    device.finish();
   } catch (const ScreenSaveAbandoned&) {
-    ctx.output.close();
+    out.output.close();
     if (onScreenWriteError) onScreenWriteError();
     return false;
   }
   return true;
 }
 
-void write_pci(OutputContext& ctx) { CCCC(ctx, false, ctx.drawnExtents, ctx.records, 1); }
+bool CCCC(const render::OutputContext& out, const PciLink& link, bool fromScreen, const record::Extents& window,
+          const render::PlotRecords& records, std::int32_t firstRecord, std::int32_t lastRecord,
+          const ScreenWriteError& onScreenWriteError) {
+  const render::Page page(records, {.lastRecord = lastRecord, .firstRecord = firstRecord});
+  return CCCC(out, link, fromScreen, window, records.document(), page, onScreenWriteError);
+}
 
 }  // namespace vector_out

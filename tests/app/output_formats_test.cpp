@@ -12,9 +12,9 @@
 namespace app {
 namespace {
 
-// Every row is dispatched to exactly the kind of writer its class needs: a vector writer reads
-// the vector file once, page and screen formats go to the render pass with a page writer.
-TEST(FormatTable, EveryRowReachesAWriterOfItsClass) {
+// Every supported row names a device and the replay its class needs: a vector format gets the
+// whole file, page and screen formats the pages of the page-finding pass.
+TEST(FormatTable, EveryRowReachesADeviceOfItsClass) {
   std::set<std::string_view> keywords;
   for (const auto& f : output_formats()) {
     SCOPED_TRACE(std::string(f.keyword));
@@ -22,17 +22,16 @@ TEST(FormatTable, EveryRowReachesAWriterOfItsClass) {
     EXPECT_EQ(&format_info(f.format), &f) << "format value twice";
     switch (f.kind) {
       case core::FormatClass::Vector:
-        EXPECT_NE(f.writer.vectors, nullptr);
-        EXPECT_EQ(f.writer.pages, nullptr);
+        EXPECT_NE(f.device, nullptr);
+        EXPECT_EQ(f.replay, render::Replay::File);
         break;
       case core::FormatClass::Page:
       case core::FormatClass::Screen:
-        EXPECT_EQ(f.writer.vectors, nullptr);
-        EXPECT_NE(f.writer.pages, nullptr);
+        EXPECT_NE(f.device, nullptr);
+        EXPECT_EQ(f.replay, render::Replay::Pages);
         break;
       case core::FormatClass::Unsupported:
-        EXPECT_EQ(f.writer.vectors, nullptr);
-        EXPECT_EQ(f.writer.pages, nullptr);
+        EXPECT_EQ(f.device, nullptr);
         break;
     }
     const auto found = find_format(f.keyword);

@@ -23,29 +23,29 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-ProtocolSettings settings_of(const support::Framing& f) {
-  return ProtocolSettings{.syncCount = f.syncCount,
+state::ProtocolSettings settings_of(const support::Framing& f) {
+  return state::ProtocolSettings{.syncCount = f.syncCount,
                           .syncValue = f.sync,
                           .eomValue = f.eom,
                           .checksumOn = f.checksum,
                           .xonXoffOrDirect = f.xonXoff};
 }
 
-std::string describe(const ProtocolSettings& s) {
+std::string describe(const state::ProtocolSettings& s) {
   return std::to_string(s.syncCount) + ";" + std::to_string(s.syncValue) + ";" + std::to_string(s.eomValue) + ";" +
          (s.checksumOn ? "T" : "F") + ";" + (s.xonXoffOrDirect ? "T" : "F");
 }
 
 // The whole file decoded by the ordinary input pass into a real scratch file, and the records
 // read back; nothing when the decode stopped.
-std::optional<std::vector<record::VectorRecord>> records_of(const Bytes& bytes, const ProtocolSettings& s) {
+std::optional<std::vector<record::VectorRecord>> records_of(const Bytes& bytes, const state::ProtocolSettings& s) {
   core::Console console;
   state::RunContext ctx(console);
   ctx.protocol = s;
   ctx.plotFile.open_bytes(bytes);
   if (!ctx.vectors.create("")) return std::nullopt;
   try {
-    scan_plot_file(ctx);
+    decoder::scan_plot_file(ctx);
   } catch (const core::FatalStop&) {
     return std::nullopt;
   }
@@ -57,9 +57,9 @@ std::optional<std::vector<record::VectorRecord>> records_of(const Bytes& bytes, 
   return records;
 }
 
-std::optional<LinkGuess> guess(const Bytes& bytes) {
-  const auto head = bytes.size() > kGuessHead ? std::span(bytes).first(kGuessHead) : std::span(bytes);
-  return guess_link(head, core::RunOptions{}, state::TransformSettings{});
+std::optional<decoder::LinkGuess> guess(const Bytes& bytes) {
+  const auto head = bytes.size() > decoder::kGuessHead ? std::span(bytes).first(decoder::kGuessHead) : std::span(bytes);
+  return decoder::guess_link(head, core::RunOptions{}, state::TransformSettings{});
 }
 
 constexpr std::string_view kBlockText = "&&&&CALCOMP DEVICE CONTROL";
@@ -289,7 +289,7 @@ TEST(LinkGuessTest, DamagedFilesStillGiveTheirSettings) {
 
   // Only the head counts: garbage after it does not change the guess.
   Bytes longFile;
-  while (longFile.size() < kGuessHead) longFile.insert(longFile.end(), whole.begin(), whole.end() - 1);
+  while (longFile.size() < decoder::kGuessHead) longFile.insert(longFile.end(), whole.begin(), whole.end() - 1);
   const auto tail = random_bytes(5000, 9);
   longFile.insert(longFile.end(), tail.begin(), tail.end());
   g = guess(longFile);
@@ -307,7 +307,7 @@ TEST(LinkGuessTest, DamagedFilesStillGiveTheirSettings) {
   EXPECT_EQ(describe(g->settings), describe(smallTruth));
 
   // Noise longer than the head: no data message begins in it.
-  Bytes late = noise_bytes(random, kGuessHead, c.framing.sync);
+  Bytes late = noise_bytes(random, decoder::kGuessHead, c.framing.sync);
   late.insert(late.end(), whole.begin(), whole.end());
   EXPECT_FALSE(guess(late));
 }
@@ -343,10 +343,10 @@ TEST(LinkGuessTest, ADecodeThatWouldGrowWithoutBoundIsCutShort) {
     file.message(m);
   }
   const auto bytes = file.bytes();
-  const auto t = try_link(bytes, settings_of(f), core::RunOptions{}, state::TransformSettings{});
+  const auto t = decoder::try_link(bytes, settings_of(f), core::RunOptions{}, state::TransformSettings{});
   EXPECT_TRUE(t.clean);
-  EXPECT_GT(t.records, kGuessRecordLimit);
-  EXPECT_LT(t.records, kGuessRecordLimit + 10000);
+  EXPECT_GT(t.records, decoder::kGuessRecordLimit);
+  EXPECT_LT(t.records, decoder::kGuessRecordLimit + 10000);
   EXPECT_LT(t.messages, 5);
 }
 
@@ -357,7 +357,7 @@ TEST(LinkGuessTest, CandidatesNeedTheirSyncAndAFramedFirstMessage) {
   support::Message m;
   m.search_address(1).pen_select(1).pen_down().delta(100, 100).end_of_plot();
   const auto bytes = support::PciFile(f).message(m).bytes();
-  const auto candidates = link_candidates(bytes);
+  const auto candidates = decoder::link_candidates(bytes);
   ASSERT_FALSE(candidates.empty());
   for (const auto& s : candidates) {
     SCOPED_TRACE(describe(s));
@@ -367,10 +367,10 @@ TEST(LinkGuessTest, CandidatesNeedTheirSyncAndAFramedFirstMessage) {
   }
   const auto truth = settings_of(f);
   EXPECT_TRUE(std::any_of(candidates.begin(), candidates.end(),
-                          [&](const ProtocolSettings& s) { return describe(s) == describe(truth); }));
+                          [&](const state::ProtocolSettings& s) { return describe(s) == describe(truth); }));
   // No sync value that is absent, and no EOM other than the byte that ends the first message.
   EXPECT_TRUE(std::none_of(candidates.begin(), candidates.end(),
-                           [](const ProtocolSettings& s) { return s.syncValue == 0x02 || s.eomValue == 0x03; }));
+                           [](const state::ProtocolSettings& s) { return s.syncValue == 0x02 || s.eomValue == 0x03; }));
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ Outcome scan(const std::string& bytes, const Link& link = {}) {
   EXPECT_TRUE(ctx.plotFile.open((dir / "plot.pci").string()));
   Outcome o;
   try {
-    scan_plot_file(ctx);
+    decoder::scan_plot_file(ctx);
   } catch (const core::FatalStop& stop) {
     o.stopped = stop.routine();
   }
@@ -263,7 +263,7 @@ TEST(ScannerTest, BytesReadBeyondTwoToThe31ReadAsACount) {
   ctx.counters.bytesRead = std::numeric_limits<std::int32_t>::max();
   ASSERT_TRUE(ctx.plotFile.open((dir / "plot.pci").string()));
   try {
-    scan_plot_file(ctx);
+    decoder::scan_plot_file(ctx);
     ADD_FAILURE() << "no stop";
   } catch (const core::FatalStop& stop) {
     EXPECT_EQ(stop.routine(), "TAVO");

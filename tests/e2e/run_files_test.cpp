@@ -306,7 +306,7 @@ TEST(RunFiles, ConcurrentBatchesKeepEveryOutputTheyReportAndEveryManifestLine) {
 // A run that fails after its first pages leaves none of them: a page name taken, a signal, a
 // batch's time limit. Nothing then blocks the next run.
 TEST(RunFiles, AFailedRunLeavesNoPage) {
-  for (const char* format : {"SVG", "PNG"}) {
+  for (const char* format : {"SVG", "PNG", "CALS"}) {
     SCOPED_TRACE(format);
     std::string ext = format;
     for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -46,7 +46,7 @@ struct Link {
 struct Outcome {
   std::optional<std::string> stopped;
   std::vector<std::string> lines;  // without the empty line a fresh console starts with
-  MessageBuffer message;
+  state::MessageBuffer message;
   std::int32_t bytesRead = 0;
   std::int32_t bias = 0;
 };
@@ -297,8 +297,8 @@ TEST(FramingTest, HandOutStopsAtThePhysicalCapacity) {
   // A length that claims more than the buffer holds is never read beyond it.
   MessageReader reader("");
   auto& ctx = reader.ctx();
-  ctx.message.length = MessageBuffer::kCapacity + 10;
-  ctx.message.readIndex = MessageBuffer::kCapacity - 1;
+  ctx.message.length = state::MessageBuffer::kCapacity + 10;
+  ctx.message.readIndex = state::MessageBuffer::kCapacity - 1;
   std::int32_t v = 0;
   EXPECT_TRUE(NXTCHR(ctx, v));
   EXPECT_FALSE(NXTCHR(ctx, v));

@@ -152,7 +152,7 @@ TEST(ClipSegment, EndsOnTheRectangle) {
 }
 
 TEST(RasterGeometry, RowsRowLengthAndBandHeight) {
-  const page_out::PageWindow page{.ymax = 1000, .xmax = 2000, .ymin = 0, .xmin = 0};
+  const render::PageWindow page{.ymax = 1000, .xmax = 2000, .ymin = 0, .xmin = 0};
   // A page as wide as the paper: B = NINT(W / 8 + 1) + 2.
   auto g = page_out::raster_geometry(page, 1.0f, 6.59f, 9220, 6590);
   EXPECT_EQ(g.rowBytes, 827);
@@ -164,7 +164,7 @@ TEST(RasterGeometry, RowsRowLengthAndBandHeight) {
   EXPECT_EQ(g.rows, 3100);
   EXPECT_EQ(g.bandHeight % 24, 0);
   // No drawn extent across the page: two bytes and the tallest bands.
-  const page_out::PageWindow line{.ymax = 0, .xmax = 2000, .ymin = 0, .xmin = 0};
+  const render::PageWindow line{.ymax = 0, .xmax = 2000, .ymin = 0, .xmin = 0};
   g = page_out::raster_geometry(line, 1.0f, 1.0f, 3100, 2330);
   EXPECT_EQ(g.rowBytes, 2);
   EXPECT_EQ(g.bandHeight, 163839 / 2 - 15);
@@ -180,10 +180,11 @@ class RasterTest : public ::testing::Test {
   std::set<std::pair<int, int>> raster(const std::vector<support::Rec>& recs, std::int32_t bandStart,
                                        std::int32_t height = 30) {
     if (w.count == 0) w.records(recs);
-    const page_out::PageWindow page{.ymax = 100, .xmax = 100, .ymin = 0, .xmin = 0, .lastRecord = w.count,
+    const render::PageWindow page{.ymax = 100, .xmax = 100, .ymin = 0, .xmin = 0, .lastRecord = w.count,
                                     .firstRecord = 1};
     const page_out::RasterGeometry g{.rows = 200, .rowBytes = kB, .bandHeight = height, .columnLimit = 120};
-    page_out::RASTER(w.out, std::span(&band, 1), 1.0f, 1.0f, page, bandStart, g, pool);
+    const auto records = w.plot_records();
+    page_out::RASTER(render::Page(records, page), w.ctx.options, std::span(&band, 1), 1.0f, 1.0f, bandStart, g, pool);
     return dots(band);
   }
 };
@@ -227,10 +228,11 @@ TEST_F(RasterTest, MarkersReturnToTheOriginAndPensSetTheWidth) {
 
 TEST_F(RasterTest, AReadErrorStopsRaster) {
   w.records({support::pen(1)});
-  const page_out::PageWindow page{.ymax = 100, .xmax = 100, .lastRecord = 5, .firstRecord = 1};
+  const render::PageWindow page{.ymax = 100, .xmax = 100, .lastRecord = 5, .firstRecord = 1};
   const page_out::RasterGeometry g{.rows = 200, .rowBytes = kB, .bandHeight = 30, .columnLimit = 120};
+  const auto records = w.plot_records();
   try {
-    page_out::RASTER(w.out, std::span(&band, 1), 1.0f, 1.0f, page, 0, g, pool);
+    page_out::RASTER(render::Page(records, page), w.ctx.options, std::span(&band, 1), 1.0f, 1.0f, 0, g, pool);
     FAIL() << "no stop";
   } catch (const core::FatalStop& stop) {
     EXPECT_EQ(stop.stop_line(), "STOP [RASTER]");

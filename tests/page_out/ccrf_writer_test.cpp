@@ -23,7 +23,7 @@ TEST(CCCCRF, DefaultModelPage) {
   PageRun w(core::OutputFormat::CCRF);
   w.ctx.options.stepsPerInch = 400;
   w.records({pen(1), move(0, 0), draw(0, 0)});
-  ASSERT_EQ(w.page(page_out::CCCCRF, 0, 0, 10, 10), std::nullopt);
+  ASSERT_EQ(w.page(0, 0, 10, 10), std::nullopt);
   // 28 rows of 28 columns; line length 4; the dot in row 4 is one byte 08h.
   const std::string header = bytes({0x02, 0, 0x06, 0x08, 0, 0x0A, 0, 0, 0x08, 0x08, 0, 0x04, 0, 4, 0, 0x01, 0, 1, 0});
   const std::string want = header + blank_lines(4) + bytes({0, 0x04, 0, 1, 0x81, 0x08}) + blank_lines(23) +
@@ -40,7 +40,7 @@ TEST(CCCCRF, APlotLongerThanFiftyMetresIsRefused) {
     w.ctx.options.stepsPerInch = 10;
     w.ctx.options.resolutionX = w.ctx.options.resolutionY = 10;
     w.records({move(0, 0), draw(xmax, 0)});
-    const auto stop = w.page(page_out::CCCCRF, 0, 0, xmax, 10);
+    const auto stop = w.page(0, 0, xmax, 10);
     if (xmax == 19667) {
       EXPECT_EQ(stop, std::nullopt);
       continue;
@@ -66,7 +66,7 @@ TEST(CCCCRF, ModeRecords) {
     PageRun w(core::OutputFormat::CCRF);
     w.ctx.options.plotterModelName = c.model;
     w.records({move(1, 1)});
-    ASSERT_EQ(w.page(page_out::CCCCRF, 0, 0, 10, 10), std::nullopt);
+    ASSERT_EQ(w.page(0, 0, 10, 10), std::nullopt);
     const auto out = w.output();
     EXPECT_EQ(out.substr(14, 3), c.record);
     EXPECT_EQ(out.substr(out.size() - 6), blank_lines(1) + bytes({0, 0x03}));
@@ -91,7 +91,7 @@ TEST(CCCCRF, WidthLimits) {
     PageRun w(core::OutputFormat::CCRF);
     w.ctx.options.stepsPerInch = 400;
     w.records({pen(1), move(0, 0), draw(0, c.inches * 400)});
-    ASSERT_EQ(w.page(page_out::CCCCRF, 0, 0, 10, c.inches * 400), std::nullopt);
+    ASSERT_EQ(w.page(0, 0, 10, c.inches * 400), std::nullopt);
     auto lines = w.lines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 1), c.warnings);
@@ -103,7 +103,7 @@ TEST(CCCCRF, WriteErrorStops) {
   PageRun w(core::OutputFormat::CCRF);
   ASSERT_TRUE(w.ctx.output.open_device("/dev/full"));
   w.records({pen(1), draw(100, 100)});
-  EXPECT_EQ(w.page(page_out::CCCCRF, 0, 0, 100, 100), "STOP [CCCCRF]");
+  EXPECT_EQ(w.page(0, 0, 100, 100), "STOP [CCCCRF]");
   EXPECT_EQ(w.lines().back(), "Write error output file");
 }
 

@@ -41,14 +41,6 @@ int run(const support::TempDir& dir, const std::string& command) {
 }
 
 // The Python imaging library turns a PNG into an 8-bit PGM.
-#define REQUIRE_PIL()                                                                                       \
-  do {                                                                                                      \
-    REQUIRE_TOOL("python3");                                                                                \
-    TAVO_SKIP_OR_FAIL(std::system("/usr/bin/python3 -c 'import PIL' > /dev/null 2>&1") == 0                 \
-                          ? support::ToolCheck{}                                                            \
-                          : support::unavailable("the Python imaging library is not installed (python3-pil)")); \
-  } while (false)
-
 Gray png_picture(const support::TempDir& dir, const std::string& png) {
   const int status = run(dir, "/usr/bin/python3 -c \"import sys; from PIL import Image; "
                               "Image.open(sys.argv[1]).convert('L').save(sys.argv[2])\" " + png + " picture.pgm");

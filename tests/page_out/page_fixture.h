@@ -1,17 +1,19 @@
-// Runs of the render pass and the page writers on records written straight into a vector
-// file, and a decoder of this program's PCL raster rows back into a bitmap.
+// Runs of the page-finding pass and the page devices on records written straight into a
+// vector file, and a decoder of this program's PCL raster rows back into a bitmap.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/output_formats.h"
 #include "core/fatal_stop.h"
-#include "page_out/page_window.h"
-#include "page_out/page_writers.h"
-#include "page_out/render_pass.h"
+#include "render/output_context.h"
+#include "render/plot_device.h"
+#include "render/replay.h"
 #include "state/run_context.h"
 #include "tests/vector_out/writer_fixture.h"
 
@@ -25,23 +27,44 @@ inline void one_step_per_dot(state::RunContext& ctx, std::int32_t dpi) {
 
 inline std::string esc(const std::string& text) { return "\x1b" + text; }
 
-// A writer run for one page format.
+// A run of the device of one page format.
 class PageRun : public WriterRun {
  public:
   explicit PageRun(core::OutputFormat format, int plots = 1) {
     ctx.options.outputFormat = format;
     ctx.counters.plots = plots;
   }
-  // The whole render pass over every record.
-  std::optional<std::string> extract() {
-    return run([](vector_out::OutputContext& c, std::int32_t) { render_pass(c); });
+  // The run's records as the replay reads them; it is told of `records` records (all of them
+  // unless given).
+  render::PlotRecords plot_records(std::optional<std::int32_t> records = std::nullopt) {
+    return render::PlotRecords(ctx.vectors, ctx.console,
+                               {.drawn = ctx.drawnExtents, .records = records.value_or(count),
+                                .plots = ctx.counters.plots},
+                               ctx.options.mergePlots);
   }
-  // One writer on one page window: extents as given, records 1 to count.
-  std::optional<std::string> page(void (*writer)(vector_out::OutputContext&, const page_out::PageWindow&), std::int32_t xmin,
-                                  std::int32_t ymin, std::int32_t xmax, std::int32_t ymax) {
-    return run([&](vector_out::OutputContext& c, std::int32_t n) {
-      writer(c, {.page = 1, .ymax = ymax, .xmax = xmax, .ymin = ymin, .xmin = xmin, .lastRecord = n, .firstRecord = 1});
+  // `play` with the run's records and the device of its format, as the run sequence makes it.
+  std::optional<std::string> with_device(const std::function<void(const render::PlotRecords&, render::PlotDevice&)>& play,
+                                         std::optional<std::int32_t> records = std::nullopt) {
+    return run([&](std::int32_t) {
+      const auto& info = app::format_info(ctx.options.outputFormat);
+      const render::OutputContext context{.options = ctx.options, .console = ctx.console, .output = ctx.output,
+                                          .format = info};
+      const auto device = info.device({.out = context, .protocol = ctx.protocol, .controller = ctx.controller});
+      play(plot_records(records), *device);
     });
+  }
+  // The whole page-finding pass over every record.
+  std::optional<std::string> extract(std::optional<std::int32_t> records = std::nullopt) {
+    return with_device([](const render::PlotRecords& r, render::PlotDevice& d) { render::EXTRCT(r, d); }, records);
+  }
+  // The device on one page alone, without the document around it.
+  std::optional<std::string> page(const render::PageWindow& window) {
+    return with_device([&](const render::PlotRecords& r, render::PlotDevice& d) { d.page(render::Page(r, window)); });
+  }
+  // The same for extents as given and records 1 to count.
+  std::optional<std::string> page(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::int32_t ymax) {
+    return page({.page = 1, .ymax = ymax, .xmax = xmax, .ymin = ymin, .xmin = xmin, .lastRecord = count,
+                 .firstRecord = 1});
   }
 };
 

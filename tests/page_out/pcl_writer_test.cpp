@@ -33,7 +33,7 @@ std::string run_page(core::OutputFormat format, const std::vector<support::Rec>&
   PageRun w(format);
   w.ctx.options.penDotWidth = {1, 1, 2, 3, 4, 5, 6, 7, 9};
   w.records(recs);
-  EXPECT_EQ(w.page(page_out::CCPCL, -1000, -1000, 21000, 15000), std::nullopt);
+  EXPECT_EQ(w.page(-1000, -1000, 21000, 15000), std::nullopt);
   return w.output();
 }
 
@@ -41,7 +41,7 @@ TEST(CCPCL, BlankPage) {
   PageRun w(core::OutputFormat::PCL4);
   support::one_step_per_dot(w.ctx, 300);
   w.records({move(5, 5), draw(10, 10)});
-  ASSERT_EQ(w.page(page_out::CCPCL, 0, 0, 10, 10), std::nullopt);
+  ASSERT_EQ(w.page(0, 0, 10, 10), std::nullopt);
   std::string want = esc("E") + esc("*t300R") + esc("*r28T") + esc("*r2330S") + esc("*r0A");
   for (int i = 0; i < 28; ++i) want += esc("*b1Y");
   want += esc("*rB") + "\x0c" + esc("E");
@@ -56,7 +56,7 @@ TEST(CCPCL, RowsAsTheyAreAndCompressed) {
     PageRun w(core::OutputFormat::PCL4);
     support::one_step_per_dot(w.ctx, 300);
     w.records(recs);
-    ASSERT_EQ(w.page(page_out::CCPCL, 0, 0, 10, 10), std::nullopt);
+    ASSERT_EQ(w.page(0, 0, 10, 10), std::nullopt);
     const std::string rows = esc("*b1W") + "\x08";
     EXPECT_NE(w.output().find(esc("*b1Y") + rows + rows + rows + esc("*b1Y")), std::string::npos);
   }
@@ -64,7 +64,7 @@ TEST(CCPCL, RowsAsTheyAreAndCompressed) {
     PageRun w(core::OutputFormat::PCL5);
     support::one_step_per_dot(w.ctx, 300);
     w.records(recs);
-    ASSERT_EQ(w.page(page_out::CCPCL, 0, 0, 10, 10), std::nullopt);
+    ASSERT_EQ(w.page(0, 0, 10, 10), std::nullopt);
     // Method 3 once announced, then the same rows cost nothing.
     const std::string first = esc("*b3m2W") + std::string("\x00\x08", 2);
     EXPECT_NE(w.output().find(esc("*b1Y") + first + esc("*b0W") + esc("*b0W") + esc("*b1Y")), std::string::npos);
@@ -104,7 +104,7 @@ TEST(CCPCL, VariantsAndA3) {
     PageRun w(c.format);
     w.ctx.options.paperSize = c.paper;
     w.records({pen(1), draw(20000, 1000)});
-    ASSERT_EQ(w.page(page_out::CCPCL, 0, 0, 20000, 1000), std::nullopt);
+    ASSERT_EQ(w.page(0, 0, 20000, 1000), std::nullopt);
     EXPECT_TRUE(w.output().starts_with(c.head));
     const auto pages = support::decode_pcl(w.output());
     ASSERT_EQ(pages.size(), 1u);
@@ -115,7 +115,7 @@ TEST(CCPCL, WriteErrorStops) {
   PageRun w(core::OutputFormat::PCL5);
   ASSERT_TRUE(w.ctx.output.open_device("/dev/full"));
   w.records({pen(1), draw(100, 100)});
-  EXPECT_EQ(w.page(page_out::CCPCL, 0, 0, 100, 100), "STOP [CCPCL]");
+  EXPECT_EQ(w.page(0, 0, 100, 100), "STOP [CCPCL]");
   EXPECT_EQ(w.lines().back(), "Write error output file");
 }
 
@@ -123,7 +123,7 @@ TEST(CCPCL, APlotFarLargerThanThePaperStaysInsideThePage) {
   PageRun w(core::OutputFormat::PCL5);
   support::one_step_per_dot(w.ctx, 300);
   w.records({pen(8), move(-2000000000, -2000000000), draw(2000000000, 2000000000), draw(0, 2000000000)});
-  ASSERT_EQ(w.page(page_out::CCPCL, -2000000000, -2000000000, 2000000000, 2000000000), std::nullopt);
+  ASSERT_EQ(w.page(-2000000000, -2000000000, 2000000000, 2000000000), std::nullopt);
   const auto pages = support::decode_pcl(w.output());
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].rows.size(), 3100u);

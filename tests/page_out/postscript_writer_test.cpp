@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "page_out/postscript_writer.h"
 #include "state/run_context.h"
 #include "tests/page_out/page_fixture.h"
 
@@ -51,9 +52,7 @@ TEST(CCPS, PageBodies) {
     SCOPED_TRACE(c.name);
     PageRun w(core::OutputFormat::PS);
     w.records(c.records);
-    ASSERT_EQ(w.page([](vector_out::OutputContext& ctx, const page_out::PageWindow& p) { page_out::CCPS(ctx, false, p); }, 0, 0,
-                     1000, 500),
-              std::nullopt);
+    ASSERT_EQ(w.page(0, 0, 1000, 500), std::nullopt);
     EXPECT_EQ(w.output(), c.want);
   }
 }
@@ -62,39 +61,8 @@ TEST(CCPS, OutputPenNineWritesAnEmptyLineAndEpsHasNoPageLines) {
   PageRun w(core::OutputFormat::EPS);
   w.ctx.options.penMap[1] = 9;
   w.records({pen(1), move(0, 0), draw(1000, 500)});
-  ASSERT_EQ(w.page([](vector_out::OutputContext& ctx, const page_out::PageWindow& p) { page_out::CCPS(ctx, true, p); }, 0, 0,
-                   1000, 500),
-            std::nullopt);
+  ASSERT_EQ(w.page(0, 0, 1000, 500), std::nullopt);
   EXPECT_EQ(w.output(), "20.000 25.000 m\r\n\r\n20.000 25.000 m\r\n575.000 302.500 l\r\ns\r\n");
-}
-
-TEST(SCALE, ConsoleLinesAndFactors) {
-  {
-    PageRun w(core::OutputFormat::PS);
-    float sy = 0, sx = 1.0f;
-    page_out::SCALE(w.out, sy, sx, {.page = 7, .ymax = 500, .xmax = 1000}, 792, 555, 72);
-    EXPECT_FLOAT_EQ(sx, 0.555f);
-    EXPECT_FLOAT_EQ(sy, 0.555f);
-    EXPECT_EQ(w.lines(), (std::vector<std::string>{"Processing plot   7, scaled to fit A4 paper size",
-                                                    "Scaling factor=15.663334"}));
-  }
-  {
-    PageRun w(core::OutputFormat::PS);
-    w.ctx.options.scaleGiven = true;
-    w.ctx.options.scaleX = 2.0f;
-    float sy = 0, sx = 1.5f;
-    page_out::SCALE(w.out, sy, sx, {.page = 12, .ymax = 500, .xmax = 1000}, 792, 555, 72);
-    EXPECT_FLOAT_EQ(sy, 72.0f / 2032.0f);
-    EXPECT_FLOAT_EQ(sx, 72.0f / 2032.0f * 1.5f * 2.0f);
-    EXPECT_EQ(w.lines(), (std::vector<std::string>{"Processing plot  12"}));
-  }
-  {
-    // A page without extent across takes its scale from the other direction alone.
-    PageRun w(core::OutputFormat::PS);
-    float sy = 0, sx = 1.0f;
-    page_out::SCALE(w.out, sy, sx, {.page = 1, .ymax = 0, .xmax = 1000}, 792, 555, 72);
-    EXPECT_FLOAT_EQ(sy, 0.555f);
-  }
 }
 
 TEST(F93STR, ThreeDecimalsWithoutBlanks) {
@@ -111,21 +79,17 @@ TEST(F93STR, ThreeDecimalsWithoutBlanks) {
 }
 
 TEST(CCPS, WriteAndReadErrors) {
-  auto writer = [](vector_out::OutputContext& ctx, const page_out::PageWindow& p) { page_out::CCPS(ctx, false, p); };
   {
     PageRun w(core::OutputFormat::PS);
     ASSERT_TRUE(w.ctx.output.open_device("/dev/full"));
     w.records({draw(1000, 500)});
-    EXPECT_EQ(w.page(writer, 0, 0, 1000, 500), "STOP [CCPS]");
+    EXPECT_EQ(w.page(0, 0, 1000, 500), "STOP [CCPS]");
     EXPECT_EQ(w.lines().back(), "Write error output file");
   }
   {
     PageRun w(core::OutputFormat::PS);
     w.records({draw(1000, 500)});
-    EXPECT_EQ(w.run([&](vector_out::OutputContext& ctx, std::int32_t) {
-      writer(ctx, {.page = 1, .ymax = 500, .xmax = 1000, .lastRecord = 3, .firstRecord = 1});
-    }),
-              "STOP [CCPS]");
+    EXPECT_EQ(w.page({.page = 1, .ymax = 500, .xmax = 1000, .lastRecord = 3, .firstRecord = 1}), "STOP [CCPS]");
     EXPECT_EQ(w.lines().back(), "Read error temporary data file");
   }
 }

@@ -13,14 +13,8 @@
 #include "core/fatal_stop.h"
 #include "state/run_context.h"
 #include "record/vector_record.h"
+#include "tests/support/record_print.h"
 
-namespace pipeline {
-
-inline void PrintTo(const VectorRecord& r, std::ostream* os) {
-  *os << "{" << r.x << ", " << r.y << ", " << r.code << "}";
-}
-
-}  // namespace pipeline
 
 namespace pipeline_test {
 

@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/run_sequence.h"
+#include "app/output_formats.h"
 #include "core/console.h"
 #include "core/fatal_stop.h"
-#include "page_out/page_window.h"
 #include "preview/preview.h"
+#include "render/output_context.h"
+#include "render/replay.h"
 #include "state/run_context.h"
 #include "record/vector_record.h"
 #include "tests/support/record_builders.h"
@@ -27,7 +28,7 @@ namespace support {
 class PreviewRun {
  public:
   PreviewRun() : previous_(std::filesystem::current_path()) {
-    ctx.vectors.create("");
+    run.vectors.create("");
     std::filesystem::current_path(dir.path());
     ::setenv("TAVO_SCREEN", "memory", 1);
     ::unsetenv("TAVO_MOUSE");
@@ -41,7 +42,7 @@ class PreviewRun {
   PreviewRun& operator=(const PreviewRun&) = delete;
 
   PreviewRun& records(const std::vector<Rec>& recs) {
-    for (const auto& r : recs) ctx.vectors.write(++count, record::VectorRecord{r.x, r.y, r.code});
+    for (const auto& r : recs) run.vectors.write(++count, record::VectorRecord{r.x, r.y, r.code});
     return *this;
   }
 
@@ -52,17 +53,24 @@ class PreviewRun {
     ::setenv("TAVO_EVENTS", (dir / "events.txt").c_str(), 1);
     if (mouse) ::unsetenv("TAVO_MOUSE");
     else ::setenv("TAVO_MOUSE", "none", 1);
-    ctx.options.outputFormat = format;
+    run.options.outputFormat = format;
     return guarded([&] { preview::enter_screen(ctx); });
   }
 
-  page_out::PageWindow page(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::int32_t ymax) const {
+  render::PageWindow page(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::int32_t ymax) const {
     return {.page = 1, .ymax = ymax, .xmax = xmax, .ymin = ymin, .xmin = xmin, .lastRecord = count, .firstRecord = 1};
+  }
+  // The page of the window as the page-finding pass hands it to a device.
+  render::Page page_of(const render::PageWindow& window) const { return {plot, window}; }
+  std::vector<render::Page> pages_of(const std::vector<render::PageWindow>& windows) const {
+    std::vector<render::Page> pages;
+    for (const auto& w : windows) pages.push_back(page_of(w));
+    return pages;
   }
 
   // Shows the page until the script leaves it; nullopt, or the stop line.
-  std::optional<std::string> show(const page_out::PageWindow& p) {
-    return guarded([&] { preview::CCVGA(ctx, p); });
+  std::optional<std::string> show(const render::PageWindow& p) {
+    return guarded([&] { preview::CCVGA(ctx, page_of(p)); });
   }
 
   platform::GraphicsScreen& screen() { return *ctx.screen.device; }
@@ -86,8 +94,12 @@ class PreviewRun {
 
   core::Console console;
   state::RunContext run{console};
-  // What the preview sees of the run: its output context and the screen.
-  preview::ScreenContext ctx{app::output_context(run)};
+  // What the preview sees of the run: the row of its format, the output context, the records
+  // and the screen.
+  render::FormatRow formatRow = app::format_info(core::OutputFormat::SCRN);
+  render::OutputContext output{.options = run.options, .console = console, .output = run.output, .format = formatRow};
+  render::PlotRecords plot{run.vectors, console, {.drawn = run.drawnExtents}, false};
+  preview::ScreenContext ctx{{.out = output, .protocol = run.protocol, .controller = run.controller}};
   TempDir dir;
   std::int32_t count = 0;
 

@@ -75,8 +75,8 @@ TEST(DrawingPass, PensAboveEightTakeTheColourOfPenEight) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pen);
     PreviewRun run;
-    run.ctx.options.penMap[8] = 5;
-    run.ctx.options.penMap[0] = 0;
+    run.run.options.penMap[8] = 5;
+    run.run.options.penMap[0] = 0;
     run.records({move(1000, 2000), pen(c.pen), draw(5000, 2000)});
     ASSERT_EQ(run.open(at(100, "key esc")), std::nullopt);
     ASSERT_EQ(run.show(run.page(0, 0, 6390, 4790)), std::nullopt);
@@ -91,6 +91,41 @@ TEST(DrawingPass, PlotBreakStartsAgainFromTheOrigin) {
   ASSERT_EQ(run.show(run.page(0, 0, 6390, 4790)), std::nullopt);
   EXPECT_EQ(run.pixel(0, 279), 2);    // the segment runs up the left edge from (0, 0)
   EXPECT_EQ(run.pixel(150, 329), 0);  // not from the point before the break
+}
+
+// The first plot's marker (address 1) is no break: the segment goes on from the point before.
+TEST(DrawingPass, TheFirstPlotsMarkerKeepsThePoint) {
+  PreviewRun run;
+  run.records({pen(2), move(3000, 3000), support::marker(1), draw(6000, 3000)});
+  ASSERT_EQ(run.open(at(100, "key esc")), std::nullopt);
+  ASSERT_EQ(run.show(run.page(0, 0, 6390, 4790)), std::nullopt);
+  EXPECT_EQ(run.pixel(450, 179), 2);
+  EXPECT_EQ(run.pixel(150, 479), 0);  // nothing from the origin
+}
+
+// A record of no kind the decoder writes (codes below the pens, between the pens and the
+// markers, address 0) moves the point while the colour is the ground's, and only then.
+TEST(DrawingPass, AnUnknownRecordMovesThePointOnlyWhileNothingIsDrawn) {
+  for (const std::int16_t code : {std::int16_t{0}, std::int16_t{7}, std::int16_t{100}, record::code::kAddressBase}) {
+    SCOPED_TRACE(code);
+    const support::Rec unknown{6000, 0, code};
+    {
+      PreviewRun run;  // before any pen: the segment starts at the unknown record's point
+      run.records({move(3000, 3000), unknown, pen(1), draw(6000, 4000)});
+      ASSERT_EQ(run.open(at(100, "key esc")), std::nullopt);
+      ASSERT_EQ(run.show(run.page(0, 0, 6390, 4790)), std::nullopt);
+      EXPECT_EQ(run.pixel(600, 279), 1);
+      EXPECT_EQ(run.pixel(450, 129), 0);
+    }
+    {
+      PreviewRun run;  // with a pen: the unknown record is passed over
+      run.records({pen(1), move(3000, 3000), unknown, draw(6000, 4000)});
+      ASSERT_EQ(run.open(at(100, "key esc")), std::nullopt);
+      ASSERT_EQ(run.show(run.page(0, 0, 6390, 4790)), std::nullopt);
+      EXPECT_EQ(run.pixel(600, 279), 0);
+      EXPECT_EQ(run.pixel(450, 129), 1);
+    }
+  }
 }
 
 TEST(OriginMarker, DrawnAtThePlotOriginOnThePageView) {
@@ -157,7 +192,7 @@ TEST(ScreenSetUp, NoDisplayStopsWithTheModeMessages) {
     SCOPED_TRACE(c.mode);
     PreviewRun run;
     for (const char* name : {"TAVO_SCREEN", "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) ::unsetenv(name);
-    run.ctx.options.outputFormat = c.format;
+    run.run.options.outputFormat = c.format;
     std::optional<std::string> stop;
     try {
       preview::enter_screen(run.ctx);

@@ -64,7 +64,7 @@ void run_situation(PreviewRun& run, const Situation& s) {
   run.records({pen(2), move(0, 0), draw(xmax, ymax)});
   if (s.prepare) s.prepare(run);
   ASSERT_EQ(run.open(s.script(), core::OutputFormat::SCRN, s.mouse), std::nullopt);
-  ASSERT_TRUE(run.ctx.vectors.flush());
+  ASSERT_TRUE(run.run.vectors.flush());
   if (s.failingWrites) {
     WritesFail fail;
     ASSERT_EQ(run.show(run.page(0, 0, xmax, ymax)), std::nullopt);

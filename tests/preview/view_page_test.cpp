@@ -1,5 +1,5 @@
 // The viewer's page and its drawing surface: segments kept once per pen, blocks of one pen
-// with their boxes, the records read as the other writers read them; anti-aliased lines of a
+// with their boxes, the page replayed as every device gets it; anti-aliased lines of a
 // width, cut to the picture.
 #include <gtest/gtest.h>
 
@@ -63,14 +63,26 @@ TEST(ViewPage, ManyDistinctSegmentsSurviveTheTableGrowing) {
 
 TEST(ViewPage, RecordsAreReadWithThePenMapAndEachPlotStartsAtTheOrigin) {
   support::PreviewRun run;
-  run.ctx.options.penMap = {0, 2, 2, 3, 4, 5, 6, 7, 9};  // pen 1 draws as 2, pen 8 as 9 (shown as 8)
+  run.run.options.penMap = {0, 2, 2, 3, 4, 5, 6, 7, 9};  // pen 1 draws as 2, pen 8 as 9 (shown as 8)
   run.records({pen(1), move(10, 10), draw(20, 10), marker(2), draw(5, 5), pen(8), draw(6, 6)});
-  const ViewPage p = load_page(run.ctx, run.page(0, 0, 20, 10));
+  const ViewPage p = load_page(run.run.options, run.page_of(run.page(0, 0, 20, 10)));
   ASSERT_EQ(p.segments.size(), 3u);
   EXPECT_EQ(p.segments[0], (Segment{10, 10, 20, 10}));
   EXPECT_EQ(p.segments[1], (Segment{0, 0, 5, 5}));
   EXPECT_EQ(p.vectors[2], 2);
   EXPECT_EQ(p.vectors[8], 1);
+}
+
+// Unlike the screen preview's, the viewer's point is moved by draws, moves and new plots only:
+// not by a record of no known kind, with or without a pen, nor by the first plot's marker.
+TEST(ViewPage, OnlyDrawsMovesAndNewPlotsMoveThePoint) {
+  support::PreviewRun run;
+  const support::Rec unknown{50, 50, 7};
+  run.records({move(1, 1), unknown, pen(1), draw(2, 2), unknown, marker(1), draw(3, 1)});
+  const ViewPage p = load_page(run.run.options, run.page_of(run.page(0, 0, 3, 2)));
+  ASSERT_EQ(p.segments.size(), 2u);
+  EXPECT_EQ(p.segments[0], (Segment{1, 1, 2, 2}));
+  EXPECT_EQ(p.segments[1], (Segment{2, 2, 3, 1}));
 }
 
 TEST(ViewCanvas, AHairlineCoversItsRowAndFadesOverTheNext) {

@@ -1,6 +1,6 @@
 // The viewer on a screen in memory, driven by scripts: the fitted page, wheel zoom about the
 // pointer, panning, the rubber band, pens on and off, pages, the dark ground, resizing, pen
-// widths, the saved PNG and SCREEN.nnn; and the writer without a display.
+// widths, the saved PNG and SCREEN.nnn; and the device without a display.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 
 #include "platform/view_window.h"
 #include "preview/view_session.h"
-#include "preview/viewer.h"
+#include "preview/devices.h"
 #include "tests/preview/preview_fixture.h"
 #include "tests/support/png_pixels.h"
 
@@ -64,7 +64,7 @@ int count_of(const support::PngPixels& p, Test test) {
 // A viewer run on the fixture's records: the script's captures come back by name.
 class ViewerRun {
  public:
-  ViewerRun() { run.ctx.options.inputFilePath = "plot.pci"; }
+  ViewerRun() { run.run.options.inputFilePath = "plot.pci"; }
 
   // A 4000 x 3000 step page: a black frame round it (pen 1) and a red square (pen 2) of
   // 200 steps in the lower left quarter, its middle at (1000, 1000).
@@ -81,7 +81,7 @@ class ViewerRun {
     const auto parsed = platform::parse_script(script);
     ASSERT_EQ(parsed.error, "");
     platform::ViewScreen screen(nullptr, width, height, parsed.events, true);
-    preview::ViewSession session(run.ctx, screen, pages);
+    preview::ViewSession session(run.ctx, screen, run.pages_of(pages));
     session.run();
     title = session.title();
     view_ = session.view();
@@ -92,7 +92,7 @@ class ViewerRun {
   }
 
   PreviewRun run;
-  std::vector<page_out::PageWindow> pages;
+  std::vector<render::PageWindow> pages;
   std::string title;
   preview::ViewTransform view_;
 };
@@ -187,7 +187,7 @@ TEST(Viewer, DarkGroundDrawsPenOneWhite) {
   const auto p = v.png("dark.png");
   EXPECT_EQ(p.at(200, 100), 0x1E1E1Eu);
   EXPECT_GT(count_of(p, lightish), 1000);
-  EXPECT_GT(p.count(kRed), 50);
+  EXPECT_GT(count_of(p, reddish), 50);
 }
 
 TEST(Viewer, PagesGoForwardAndBackAndStopAtTheEnds) {
@@ -224,9 +224,9 @@ TEST(Viewer, AResizedWindowDrawsAtItsNewSizeAndAFittedPageStaysFitted) {
 
 TEST(Viewer, WidthDigitsAreTenthsOfAMillimetre) {
   ViewerRun v;
-  v.run.ctx.options.widthGiven = true;
-  v.run.ctx.options.penDotWidth = {1, 1, 5, 1, 1, 1, 1, 1, 1};
-  v.run.ctx.options.stepsPerInch = 254;  // 10 steps a millimetre
+  v.run.run.options.widthGiven = true;
+  v.run.run.options.penDotWidth = {1, 1, 5, 1, 1, 1, 1, 1, 1};
+  v.run.run.options.stepsPerInch = 254;  // 10 steps a millimetre
   v.run.records({pen(2), move(0, 1500), draw(4000, 1500), pen(1), move(0, 0), draw(4000, 3000)});
   v.pages.push_back(v.run.page(0, 0, 4000, 3000));
   // The pointer on the red line, 10 clicks: 0.931 pixels per step.
@@ -263,6 +263,8 @@ TEST(Viewer, SSavesTheViewAsPngAndF1AsScreenPci) {
   ASSERT_EQ(saved.width, 432);
   ASSERT_EQ(saved.height, 352);
   EXPECT_TRUE(std::filesystem::exists("view-002.png"));
+  // Compressed: a drawing of a few lines is far smaller than its 456 KB of pixels.
+  EXPECT_LT(std::filesystem::file_size("view-001.png"), 432u * 352u * 3u / 20u);
   EXPECT_GT(count_of(saved, reddish), 50);
   // The saved view is the drawing alone: no status line at the bottom.
   EXPECT_EQ(saved.at(5, 350), kWhite);
@@ -276,7 +278,7 @@ TEST(Viewer, StatusLineReadsMillimetresAndSteps) {
   EXPECT_EQ(preview::position_text(13, 0, 254), "X 1.30 mm  Y 0.00 mm   (13, 0 steps)");
 }
 
-TEST(ViewerWriter, NoDisplayStopsAsTheScreenPreviewDoes) {
+TEST(ViewerDevice, NoDisplayStopsAsTheScreenPreviewDoes) {
   PreviewRun run;
   ::unsetenv("TAVO_SCREEN");
   ::unsetenv("TAVO_EVENTS");
@@ -285,10 +287,10 @@ TEST(ViewerWriter, NoDisplayStopsAsTheScreenPreviewDoes) {
   ::unsetenv("DISPLAY");
   ::unsetenv("WAYLAND_DISPLAY");
   ::unsetenv("SDL_VIDEODRIVER");
-  auto writer = preview::viewer_pages(run.ctx);
+  auto device = preview::viewer_device(run.ctx.request());
   std::string stop;
   try {
-    writer->begin();
+    device->begin(run.ctx.document);
   } catch (const core::FatalStop& s) {
     stop = s.stop_line();
   }
@@ -297,20 +299,20 @@ TEST(ViewerWriter, NoDisplayStopsAsTheScreenPreviewDoes) {
   EXPECT_EQ(run.lines(), (std::vector<std::string>{"Screen preview not available"}));
 }
 
-TEST(ViewerWriter, PagesAreCollectedAndShownAfterTheLast) {
+TEST(ViewerDevice, PagesAreCollectedAndShownAfterTheLast) {
   PreviewRun run;
-  run.ctx.options.inputFilePath = "plot.pci";
+  run.run.options.inputFilePath = "plot.pci";
   run.records({pen(2), move(0, 0), draw(100, 100)});
   support::write_file(run.dir / "events.txt", at(0, "key pgdn") + at(1, "capture last.png"));
   ::setenv("TAVO_EVENTS", (run.dir / "events.txt").c_str(), 1);
   ::setenv("TAVO_CAPTURE", run.dir.path().c_str(), 1);
-  auto writer = preview::viewer_pages(run.ctx);
-  writer->begin();
-  writer->page(run.page(0, 0, 100, 100));
+  auto device = preview::viewer_device(run.ctx.request());
+  device->begin(run.ctx.document);
+  device->page(run.page_of(run.page(0, 0, 100, 100)));
   auto second = run.page(0, 0, 200, 200);
   second.page = 2;
-  writer->page(second);
-  writer->finish();
+  device->page(run.page_of(second));
+  device->finish();
   ::unsetenv("TAVO_CAPTURE");
   // Each page as it was left: the first at the key, the second at the end.
   EXPECT_EQ(support::read_png(support::read_file(run.dir / "page-1.png")).width, 1280);

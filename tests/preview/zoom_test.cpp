@@ -316,7 +316,7 @@ TEST(ScreenSave, ThePlotFileIsNeverReplaced) {
   one_step_per_pixel(run);
   support::write_file(run.dir / "SCREEN.001", std::string("the plot"));
   std::filesystem::create_symlink("SCREEN.001", run.dir / "plot.pci");
-  run.ctx.options.inputFilePath = "plot.pci";
+  run.run.options.inputFilePath = "plot.pci";
   const std::string script = at(100, "key f1") + at(300, "capture message") + at(400, "key a") + f1_then_esc(600);
   ASSERT_EQ(run.open(script), std::nullopt);
   ASSERT_EQ(run.show(run.page(0, 0, 639, 479)), std::nullopt);

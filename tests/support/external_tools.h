@@ -34,6 +34,29 @@ inline constexpr std::array kExternalTools{
     // PNG pictures are decoded by the Python imaging library of Debian's own Python.
     ExternalTool{.program = "python3", .package = "python3-pil"},
     ExternalTool{.program = "parallel", .package = "parallel"},
+    ExternalTool{.program = "mandoc", .package = "mandoc"},
+    ExternalTool{.program = "fish", .package = "fish"},
+    ExternalTool{.program = "desktop-file-validate", .package = "desktop-file-utils"},
+    ExternalTool{.program = "update-desktop-database", .package = "desktop-file-utils"},
+    ExternalTool{.program = "update-mime-database", .package = "shared-mime-info"},
+    ExternalTool{.program = "xdg-mime", .package = "xdg-utils"},
+    // xdg-mime outside a desktop session asks the shared MIME database through this program.
+    ExternalTool{.program = "mimetype", .package = "libfile-mimeinfo-perl"},
+    // A Slurm cluster of one node, and an ssh server for a second "machine".
+    ExternalTool{.program = "slurmctld", .package = "slurm-wlm"},
+    ExternalTool{.program = "slurmd", .package = "slurm-wlm"},
+    ExternalTool{.program = "sbatch", .package = "slurm-wlm"},
+    ExternalTool{.program = "munged", .package = "munge"},
+    ExternalTool{.program = "sshd", .package = "openssh-server"},
+    ExternalTool{.program = "rsync", .package = "rsync"},
+    // DXF readers: ezdxf (its drawing add-on renders with python3-matplotlib), GDAL, LibreCAD.
+    ExternalTool{.program = "ezdxf", .package = "python3-ezdxf"},
+    ExternalTool{.program = "ogrinfo", .package = "gdal-bin"},
+    ExternalTool{.program = "librecad", .package = "librecad"},
+    ExternalTool{.program = "xvfb-run", .package = "xvfb"},
+    // TIFF and CALS readers.
+    ExternalTool{.program = "tiffinfo", .package = "libtiff-tools"},
+    ExternalTool{.program = "identify", .package = "imagemagick"},
 };
 
 enum class ToolVerdict { Run, Skip, Fail };
@@ -68,3 +91,12 @@ ToolCheck unavailable(std::string message, const char* ci = std::getenv("CI"));
 
 // In a test body: the test needs `program` (a name of kExternalTools).
 #define REQUIRE_TOOL(program) TAVO_SKIP_OR_FAIL(::support::check_tool(program))
+
+// Debian's own Python with its imaging library (python3-pil).
+#define REQUIRE_PIL()                                                                                       \
+  do {                                                                                                      \
+    REQUIRE_TOOL("python3");                                                                                \
+    TAVO_SKIP_OR_FAIL(std::system("/usr/bin/python3 -c 'import PIL' > /dev/null 2>&1") == 0                 \
+                          ? ::support::ToolCheck{}                                                            \
+                          : ::support::unavailable("the Python imaging library is not installed (python3-pil)")); \
+  } while (false)

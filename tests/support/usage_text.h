@@ -33,10 +33,14 @@ inline const std::vector<std::string> kUsageLines{
     "       /FMT=VIEW        Viewer window: wheel zoom, drag, pens and pages at hand",
     "       /FMT=PDF         PDF, one page a plot, true to size at /PAPER=FIT",
     "       /FMT=SVG         SVG, one file a page, one group a pen",
+    "       /FMT=DXF         DXF for CAD, true size in mm, one layer a pen",
+    "       /FMT=TIFF        Group 4 TIFF, a page a plot, at /DPI= (300)",
+    "       /FMT=CALS        CALS Type 1, one file a page, at /DPI= (300)",
     "       /FMT=PNG         PNG, one file a page, anti-aliased at /DPI=",
-    "       /DPI=<dpi>       Resolution of PNG output, e.g. /DPI=300, /DPI=300x150",
-    "       /PAPER=FIT       Page of the drawing's size (PS, EPS, PDF, SVG, PNG)",
+    "       /DPI=<dpi>       PNG/TIFF/CALS resolution, e.g. /DPI=300, /DPI=300x150",
+    "       /PAPER=FIT       Drawing-size page: PS, EPS, PDF, SVG, PNG, TIFF, CALS",
     "       /WIDTH=<width>   PDF, SVG, PNG: pen widths in 1/10 mm, e.g. /WIDTH=333333333",
+    "       /TEXT=NONE       DXF: no text of the symbol strings",
 };
 
 // What --help, -h and /? print after the usage text: this program's own switches.
@@ -55,6 +59,25 @@ inline const std::vector<std::string> kHelpLines{
     "       /VERSION         Program name and version (also --version)",
     "       -                As <file>: read standard input; /FILE=- writes standard",
     "                        output, the console text then going to standard error",
+    "       /SIZE=<pixels>   PNG: the picture fits in that many pixels a side",
+    "",
+    "       GNU-style options, each the same as its switch; -- ends them:",
+    "       -f, --format=FMT         /FMT=FMT",
+    "       -o, --output=FILE        /FILE=FILE",
+    "       -q, --quiet              /QUIET",
+    "           --open               /OPEN",
+    "           --list               /LIST",
+    "           --auto               /AUTO",
+    "           --cfg=SETTINGS       /CFG=SETTINGS",
+    "           --batch              /BATCH",
+    "           --jobs=N             /JOBS=N",
+    "           --dpi=DPI            /DPI=DPI",
+    "           --paper=PAPER        /PAPER=PAPER",
+    "           --size=N             /SIZE=N",
+    "       -h, --help               /?",
+    "       -V, --version            /VERSION",
+    "",
+    "       Exit status: 0 done, 1 the conversion failed, 2 usage error",
 };
 
 }  // namespace support

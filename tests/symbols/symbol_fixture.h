@@ -8,14 +8,10 @@
 #include <vector>
 
 #include "record/vector_record.h"
+#include "tests/support/record_print.h"
 #include "tests/input/command_fixture.h"
 #include "tests/support/symbol_builder.h"
 
-namespace pipeline {
-inline void PrintTo(const VectorRecord& r, std::ostream* os) {
-  *os << "{" << r.x << ", " << r.y << ", " << r.code << "}";
-}
-}  // namespace pipeline
 
 namespace symbols_test {
 

@@ -6,7 +6,6 @@
 #include "state/run_context.h"
 #include "tests/vector_out/writer_fixture.h"
 #include "vector_out/cc960_writer.h"
-#include "vector_out/vector_writers.h"
 
 namespace {
 
@@ -56,7 +55,7 @@ TEST(CC960, ByteSequences) {
     WriterRun w;
     w.ctx.options.penMap[0] = c.mapOfPen0;
     w.extents(0, 0, 70000, 100).records(c.records);
-    ASSERT_EQ(w.run(vector_out::CC960), std::nullopt);
+    ASSERT_EQ(w.run_device(core::OutputFormat::CC960), std::nullopt);
     EXPECT_EQ(w.output(), c.want);
   }
 }
@@ -64,7 +63,7 @@ TEST(CC960, ByteSequences) {
 TEST(CC960, StartMovesToThePlotOrigin) {
   WriterRun w;
   w.extents(-100, 50, 100, 100);
-  ASSERT_EQ(w.run(vector_out::CC960), std::nullopt);
+  ASSERT_EQ(w.run_device(core::OutputFormat::CC960), std::nullopt);
   EXPECT_EQ(w.output(), bytes({0x06, 0x40, 0x00, 0x64, 0xFF, 0xCE}));
 }
 
@@ -94,7 +93,7 @@ TEST(CC960, WriteErrorNamesTheWritingRoutine) {
     WriterRun w;
     ASSERT_TRUE(w.ctx.output.open_device("/dev/full"));
     w.extents(0, 0, 100, 100).records({c.record});
-    EXPECT_EQ(w.run(vector_out::CC960), c.stop);
+    EXPECT_EQ(w.run_device(core::OutputFormat::CC960), c.stop);
     EXPECT_EQ(w.lines().back(), "Write error output file");
   }
 }
@@ -102,7 +101,7 @@ TEST(CC960, WriteErrorNamesTheWritingRoutine) {
 TEST(CC960, UnreadableRecordStopsTheRun) {
   WriterRun w;
   w.extents(0, 0, 100, 100).records({draw(100, 100)});
-  EXPECT_EQ(w.run([](vector_out::OutputContext& ctx, std::int32_t n) { ctx.records = n + 1; vector_out::CC960(ctx); }), "STOP [CC960]");
+  EXPECT_EQ(w.run_device(core::OutputFormat::CC960, 1), "STOP [CC960]");
   EXPECT_EQ(w.lines().back(), "Read error temporary data file");
 }
 

@@ -12,20 +12,22 @@
 
 namespace {
 
+using vector_out::FrameControl;
 using vector_out::FrameSegment;
 using vector_out::FrameSorter;
+using vector_out::Stroke;
 
 constexpr std::int32_t kLength = 1000;
 constexpr std::int32_t kYLow = -300, kYHigh = 300;
 
-using Item = std::variant<record::VectorRecord, FrameSegment>;
+using Item = std::variant<FrameControl, FrameSegment>;
 
 bool same(const Item& a, const Item& b) {
   if (a.index() != b.index()) return false;
-  if (const auto* r = std::get_if<record::VectorRecord>(&a)) return *r == std::get<record::VectorRecord>(b);
+  if (const auto* r = std::get_if<FrameControl>(&a)) return *r == std::get<FrameControl>(b);
   const auto& s = std::get<FrameSegment>(a);
   const auto& t = std::get<FrameSegment>(b);
-  return s.px == t.px && s.py == t.py && s.x == t.x && s.y == t.y && s.code == t.code;
+  return s.px == t.px && s.py == t.py && s.x == t.x && s.y == t.y && s.stroke == t.stroke;
 }
 
 bool visible_in(const FrameSegment& s, std::int32_t low, std::int32_t high) {
@@ -44,7 +46,8 @@ TEST(FrameSorter, EachFrameGetsWhatItsClipLetsThroughInRecordOrder) {
     std::int32_t px = 0, py = 0;
     for (int i = 0; i < 300; ++i) {
       if (pick(0, 9) == 0) {
-        const record::VectorRecord r{.x = 0, .y = 0, .code = static_cast<std::int16_t>(pick(0, 1) ? 11 : 1002)};
+        const FrameControl r = pick(0, 1) ? FrameControl{.kind = FrameControl::Kind::Pen, .value = 1}
+                                          : FrameControl{.kind = FrameControl::Kind::Marker, .value = 2};
         sorter.add_control(r);
         all.emplace_back(r);
         continue;
@@ -52,7 +55,7 @@ TEST(FrameSorter, EachFrameGetsWhatItsClipLetsThroughInRecordOrder) {
       // Mostly short segments, some across many frames, some above or below the frames.
       const int reach = pick(0, 4) == 0 ? width + 500 : 300;
       const FrameSegment s{.px = px, .py = py, .x = px + pick(-reach, reach), .y = pick(-500, 500),
-                           .code = static_cast<std::int16_t>(pick(2, 3))};
+                           .stroke = static_cast<Stroke>(pick(0, 2))};
       sorter.add_segment(s);
       all.emplace_back(s);
       px = s.x;
@@ -70,7 +73,7 @@ TEST(FrameSorter, EachFrameGetsWhatItsClipLetsThroughInRecordOrder) {
       }
       std::vector<Item> got;
       sorter.visit(
-          k, [&](const record::VectorRecord& r) { got.emplace_back(r); },
+          k, [&](const FrameControl& r) { got.emplace_back(r); },
           [&](const FrameSegment& s) {
             if (visible_in(s, low, high)) got.emplace_back(s);
           });
@@ -82,10 +85,10 @@ TEST(FrameSorter, EachFrameGetsWhatItsClipLetsThroughInRecordOrder) {
 
 TEST(FrameSorter, TheFirstSegmentStartsAtEveryFramesOwnStartPoint) {
   FrameSorter sorter(2500, kLength, 3, kYLow, kYHigh);
-  sorter.add_first_segment(1200, 10, 2, -250);
+  sorter.add_first_segment(1200, 10, Stroke::Draw, -250);
   for (std::int32_t k = 1; k <= 3; ++k) {
     std::vector<FrameSegment> got;
-    sorter.visit(k, [](const record::VectorRecord&) {}, [&](const FrameSegment& s) { got.push_back(s); });
+    sorter.visit(k, [](const FrameControl&) {}, [&](const FrameSegment& s) { got.push_back(s); });
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].px, 2500 - kLength * k);
     EXPECT_EQ(got[0].py, -250);

@@ -4,7 +4,6 @@
 
 #include "state/run_context.h"
 #include "tests/vector_out/writer_fixture.h"
-#include "vector_out/vector_writers.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ TEST(CCHPG2, StreamWithoutSeparators) {
     w.ctx.options.scaleX = c.scaleX;
     w.ctx.options.scaleY = c.scaleY;
     w.extents(100, -200, 16100, 8800).records(c.records);
-    ASSERT_EQ(w.run(vector_out::CCHPG2), std::nullopt);
+    ASSERT_EQ(w.run_device(core::OutputFormat::HPGL2), std::nullopt);
     EXPECT_EQ(w.output(), c.want);
   }
 }
@@ -45,13 +44,13 @@ TEST(CCHPG2, WriteAndReadErrorsStopWithTheShortName) {
     WriterRun w;
     ASSERT_TRUE(w.ctx.output.open_device("/dev/full"));
     w.extents(0, 0, 100, 100).records({draw(100, 100)});
-    EXPECT_EQ(w.run(vector_out::CCHPG2), "STOP [CCHP2]");
+    EXPECT_EQ(w.run_device(core::OutputFormat::HPGL2), "STOP [CCHP2]");
     EXPECT_EQ(w.lines().back(), "Write error output file");
   }
   {
     WriterRun w;
     w.extents(0, 0, 100, 100).records({draw(100, 100)});
-    EXPECT_EQ(w.run([](vector_out::OutputContext& ctx, std::int32_t n) { ctx.records = n + 1; vector_out::CCHPG2(ctx); }), "STOP [CCHP2]");
+    EXPECT_EQ(w.run_device(core::OutputFormat::HPGL2, 1), "STOP [CCHP2]");
     EXPECT_EQ(w.lines().back(), "Read error temporary data file");
   }
 }

@@ -8,7 +8,6 @@
 #include "tests/support/external_tools.h"
 #include "tests/support/temp_dir.h"
 #include "tests/vector_out/writer_fixture.h"
-#include "vector_out/vector_writers.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ using support::WriterRun;
 TEST(CCHPGL, A4HeaderStartPointAndCommandsOnePerLine) {
   WriterRun w;
   w.extents(0, 0, 16000, 9000).records({pen(1), move(0, 0), draw(16000, 9000)});
-  EXPECT_EQ(w.run(vector_out::CCHPGL), std::nullopt);
+  EXPECT_EQ(w.run_device(core::OutputFormat::HPGL), std::nullopt);
   EXPECT_EQ(w.output(), "INIP-4780,-2480,4780,2480\nPU-4780,-2480\nSP1\nPU-4780,-2480\nPD3220,2020;\n");
   EXPECT_EQ(w.lines(), std::vector<std::string>{"Format A4 horizontal"});
 }
@@ -46,7 +45,7 @@ TEST(CCHPGL, ChoosesTheFirstSheetThatHoldsTheDrawing) {
     SCOPED_TRACE(c.label);
     WriterRun w;
     w.extents(0, 0, 2 * c.width, 2 * c.height);
-    ASSERT_EQ(w.run(vector_out::CCHPGL), std::nullopt);
+    ASSERT_EQ(w.run_device(core::OutputFormat::HPGL), std::nullopt);
     std::vector<std::string> want{c.label};
     if (c.clippedInY) want.push_back("Plot will be clipped in Y");
     EXPECT_EQ(w.lines(), want);
@@ -71,7 +70,7 @@ TEST(CCHPGL, PenSelectionWritesTheMappedPen) {
     WriterRun w;
     w.ctx.options.penMap[0] = c.mapOfPen0;
     w.extents(0, 0, 100, 100).records({pen(c.plotPen)});
-    ASSERT_EQ(w.run(vector_out::CCHPGL), std::nullopt);
+    ASSERT_EQ(w.run_device(core::OutputFormat::HPGL), std::nullopt);
     const std::string out = w.output();
     const std::string want = c.want;
     ASSERT_GE(out.size(), want.size());
@@ -83,7 +82,7 @@ TEST(CCHPGL, PlotBreaksPageAndReturnToTheStartPoint) {
   WriterRun w;
   w.extents(0, 0, 16000, 9000)
       .records({support::marker(1), draw(200, 0), support::marker(2), draw(0, 200), support::marker(999)});
-  ASSERT_EQ(w.run(vector_out::CCHPGL), std::nullopt);
+  ASSERT_EQ(w.run_device(core::OutputFormat::HPGL), std::nullopt);
   EXPECT_EQ(w.output(),
             "INIP-4780,-2480,4780,2480\nPU-4780,-2480"
             "\nPD-4680,-2480"
@@ -98,7 +97,7 @@ TEST(CCHPGL, ScaleDoublesTheDistanceOfEveryPointFromTheLowerLeftCorner) {
   w.ctx.options.scaleX = 2.0f;
   w.ctx.options.scaleY = 2.0f;
   w.extents(-1000, 0, 3000, 1000).records({draw(0, 0), draw(3000, 1000)});
-  ASSERT_EQ(w.run(vector_out::CCHPGL), std::nullopt);
+  ASSERT_EQ(w.run_device(core::OutputFormat::HPGL), std::nullopt);
   EXPECT_EQ(w.output(), "INIP-4780,-2480,4780,2480\nPU-3780,-2480\nPD-3780,-2480\nPD-780,-1480;\n");
 }
 
@@ -108,7 +107,7 @@ TEST(CCHPGL, LongDrawingGoesInFramesClippedToEachFrame) {
   WriterRun w;
   w.extents(0, 0, 100000, 1200)
       .records({move(4000, 1200), draw(8000, 1200), move(96000, 1200), draw(100000, 1200)});
-  ASSERT_EQ(w.run(vector_out::CCHPGL), std::nullopt);
+  ASSERT_EQ(w.run_device(core::OutputFormat::HPGL), std::nullopt);
   EXPECT_EQ(w.lines(), std::vector<std::string>{"36in. long axis,2 frames"});
   EXPECT_EQ(w.output(),
             "INIP-71952,-15580,23184,15580\nPU-71952,-15580"
@@ -118,6 +117,33 @@ TEST(CCHPGL, LongDrawingGoesInFramesClippedToEachFrame) {
             // frame 2, x -45136 to 2432
             "\nPU-69352,-15580\nPD-68920,-15580"
             ";\n");
+}
+
+TEST(CCHPGL, ARecordOfNoKnownKindIsPassedOverOnASheetAndASegmentInFrames) {
+  // Code 0 is no record the decoder writes. On a sheet nothing of it is written; in frames it
+  // is a segment like any record that is neither a pen selection nor a marker: in frame 1 the
+  // draw after it comes in from outside, pen up at the edge; in frame 2 it comes in itself.
+  const support::Rec stray{2000, 1200, 0};
+  struct Case {
+    const char* name;
+    std::int32_t width;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"sheet", 16000, "INIP-4780,-2480,4780,2480\nPU-4780,-2480\nPU220,-1880\nPD1220,-1880;\n"},
+      {"frames", 100000,
+       "INIP-71952,-15580,23184,15580\nPU-71952,-15580"
+       "\nPU-66352,-15580\nPU-68920,-15580\nPD-65352,-15580"
+       "\nFR"
+       "\nPU-68920,-15580\nPU-68920,-15580\nPD-68920,-15580;\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriterRun w;
+    w.extents(0, 0, c.width, 1200).records({move(10000, 1200), stray, draw(12000, 1200)});
+    ASSERT_EQ(w.run_device(core::OutputFormat::HPGL), std::nullopt);
+    EXPECT_EQ(w.output(), c.want);
+  }
 }
 
 // 100 frames are about 119 m of roll; a drawing that needs more is refused before any
@@ -133,7 +159,7 @@ TEST(CCHPGL, AtMostAHundredFrames) {
     SCOPED_TRACE(c.frames);
     WriterRun w;
     w.extents(0, 0, c.steps, 1200).records({move(0, 0), draw(c.steps, 1200)});
-    const auto stop = w.run(vector_out::CCHPGL);
+    const auto stop = w.run_device(core::OutputFormat::HPGL);
     if (c.refused) {
       EXPECT_EQ(stop, "STOP [CCHPGL]");
       EXPECT_EQ(w.lines(), (std::vector<std::string>{c.frames, "Plot longer than 100 frames"}));
@@ -149,14 +175,14 @@ TEST(CCHPGL, WriteErrorStopsTheRun) {
   WriterRun w;
   ASSERT_TRUE(w.ctx.output.open_device("/dev/full"));
   w.extents(0, 0, 100, 100).records({draw(100, 100)});
-  EXPECT_EQ(w.run(vector_out::CCHPGL), "STOP [CCHPGL]");
+  EXPECT_EQ(w.run_device(core::OutputFormat::HPGL), "STOP [CCHPGL]");
   EXPECT_EQ(w.lines().back(), "Write error output file");
 }
 
 TEST(CCHPGL, UnreadableRecordStopsTheRun) {
   WriterRun w;
   w.extents(0, 0, 100, 100).records({draw(100, 100)});
-  EXPECT_EQ(w.run([](vector_out::OutputContext& ctx, std::int32_t n) { ctx.records = n + 1; vector_out::CCHPGL(ctx); }), "STOP [CCHPGL]");
+  EXPECT_EQ(w.run_device(core::OutputFormat::HPGL, 1), "STOP [CCHPGL]");
   EXPECT_EQ(w.lines().back(), "Read error temporary data file");
 }
 
@@ -168,7 +194,7 @@ TEST(CCHPGL, Hp2xxDrawsTheOutput) {
   w.extents(0, 0, 16000, 9000)
       .records({pen(1), move(0, 0), draw(16000, 0), draw(16000, 9000), pen(2), draw(0, 9000), draw(0, 0),
                 support::marker(999)});
-  ASSERT_EQ(w.run(vector_out::CCHPGL), std::nullopt);
+  ASSERT_EQ(w.run_device(core::OutputFormat::HPGL), std::nullopt);
   const auto log = w.dir / "hp2xx.log";
   const std::string command =
       "cd '" + w.dir.path().string() + "' && hp2xx -t -m eps -f out.eps out > '" + log.string() + "' 2>&1";

@@ -5,7 +5,6 @@
 
 #include "state/run_context.h"
 #include "tests/vector_out/writer_fixture.h"
-#include "vector_out/vector_writers.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ TEST(CCMAP, WritesOneCommandPerLine) {
     w.ctx.options.penMap[0] = c.mapOfPen0;
     w.ctx.options.scaleX = w.ctx.options.scaleY = c.scale;
     w.extents(0, 0, 800, 800).records(c.records);
-    ASSERT_EQ(w.run(vector_out::CCMAP), std::nullopt);
+    ASSERT_EQ(w.run_device(core::OutputFormat::MAP), std::nullopt);
     EXPECT_EQ(w.output(), crlf_lines(c.want));
   }
 }
@@ -55,7 +54,7 @@ TEST(CCMAP, WritesOneCommandPerLine) {
 TEST(CCMAP, OriginMoveFromTheLowerLeftCorner) {
   WriterRun w;
   w.extents(-800, 400, 800, 800).records({draw(0, 800)});
-  ASSERT_EQ(w.run(vector_out::CCMAP), std::nullopt);
+  ASSERT_EQ(w.run_device(core::OutputFormat::MAP), std::nullopt);
   EXPECT_EQ(w.output(), crlf_lines({"M37", "X1000Y-500D2", "X1000Y500D1", "M2"}));
 }
 
@@ -64,13 +63,13 @@ TEST(CCMAP, WriteAndReadErrorsStopTheRun) {
     WriterRun w;
     ASSERT_TRUE(w.ctx.output.open_device("/dev/full"));
     w.extents(0, 0, 100, 100).records({draw(100, 100)});
-    EXPECT_EQ(w.run(vector_out::CCMAP), "STOP [CCMAP]");
+    EXPECT_EQ(w.run_device(core::OutputFormat::MAP), "STOP [CCMAP]");
     EXPECT_EQ(w.lines().back(), "Write error output file");
   }
   {
     WriterRun w;
     w.extents(0, 0, 100, 100).records({draw(100, 100)});
-    EXPECT_EQ(w.run([](vector_out::OutputContext& ctx, std::int32_t n) { ctx.records = n + 1; vector_out::CCMAP(ctx); }), "STOP [CCMAP]");
+    EXPECT_EQ(w.run_device(core::OutputFormat::MAP, 1), "STOP [CCMAP]");
     EXPECT_EQ(w.lines().back(), "Read error temporary data file");
   }
 }

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/output_formats.h"
 #include "decoder/input_pass.h"
+#include "render/output_context.h"
+#include "render/replay.h"
 #include "state/run_context.h"
 #include "tests/support/pci_builder.h"
 #include "tests/vector_out/writer_fixture.h"
-#include "vector_out/vector_writers.h"
+#include "vector_out/devices.h"
 
 namespace {
 
@@ -44,8 +48,26 @@ std::string message(const std::vector<int>& values, bool checksum = true) {
   return std::string(b.begin(), b.end());
 }
 
+// What CCCC is given: the output context of the PCI row, the run's link settings and the
+// records written so far; `save` gets them and the number of records.
+using Save = std::function<void(const render::OutputContext&, const vector_out::PciLink&, const render::PlotRecords&,
+                                std::int32_t)>;
+std::optional<std::string> run_pci(WriterRun& w, const Save& save) {
+  const render::OutputContext out{.options = w.ctx.options, .console = w.ctx.console, .output = w.ctx.output,
+                                  .format = app::format_info(core::OutputFormat::PCI)};
+  return w.run([&](std::int32_t n) {
+    const render::PlotRecords records(w.ctx.vectors, w.ctx.console,
+                                      {.drawn = w.ctx.drawnExtents, .records = n, .plots = w.ctx.counters.plots},
+                                      w.ctx.options.mergePlots);
+    save(out, {w.ctx.protocol, w.ctx.controller}, records, n);
+  });
+}
+
 std::optional<std::string> write_pci(WriterRun& w, const record::Extents& window, bool fromScreen = false) {
-  return w.run([&](vector_out::OutputContext& ctx, std::int32_t n) { vector_out::CCCC(ctx, fromScreen, window, n, 1); });
+  return run_pci(w, [&](const render::OutputContext& out, const vector_out::PciLink& link,
+                        const render::PlotRecords& records, std::int32_t n) {
+    vector_out::CCCC(out, link, fromScreen, window, records, 1, n);
+  });
 }
 
 TEST(CCCC, HeaderAndEmptyFile) {
@@ -85,6 +107,17 @@ TEST(CCCC, RecordsBecomeCommands) {
     ASSERT_EQ(write_pci(w, c.window), std::nullopt);
     EXPECT_EQ(w.output(), kHeader + message(c.want));
   }
+}
+
+// The format's device writes the whole plot, clipped to the drawn extents.
+TEST(CCCC, TheDeviceWritesThePlotInItsDrawnExtents) {
+  WriterRun w;
+  link(w);
+  w.extents(-100, -50, 100, 100).records({draw(200, 0), draw(10, 0)});
+  ASSERT_EQ(w.run_device(core::OutputFormat::PCI), std::nullopt);
+  // The origin move, the draw to (200, 0) ending at the right edge x = 100, then pen up and
+  // down again where it comes back in, and the draw from the edge to 10.
+  EXPECT_EQ(w.output(), kHeader + message({60, 1, 36, 50, 2, 34, 1, 36, 3, 2, 33, 1, 26}));
 }
 
 TEST(CCCC, ScaleAppliesToEveryDelta) {
@@ -162,15 +195,19 @@ TEST(CCCC, ScreenSaveOfSeveralPlotsEndsWithAddress999) {
 }
 
 TEST(CCCC, ScreenSaveWritesTheChosenRecordsOnly) {
-  WriterRun w;
-  link(w);
-  w.records({draw(10, 0), draw(20, 0), draw(30, 0), draw(40, 0)});
-  ASSERT_EQ(w.run([](vector_out::OutputContext& ctx, std::int32_t) {
-    vector_out::CCCC(ctx, true, {.xmin = 0, .xmax = 100, .ymin = 0, .ymax = 100}, 3, 2);
-  }),
-            std::nullopt);
-  // From the record origin (0, 0) to 20, then to 30.
-  EXPECT_EQ(w.output(), kHeader + message({2, 38, 20, 38, 10}));
+  const record::Extents window{.xmin = 0, .xmax = 100, .ymin = 0, .ymax = 100};
+  {
+    WriterRun w;
+    link(w);
+    w.records({draw(10, 0), draw(20, 0), draw(30, 0), draw(40, 0)});
+    const auto stop = run_pci(w, [&](const render::OutputContext& out, const vector_out::PciLink& link,
+                                     const render::PlotRecords& records, std::int32_t) {
+      vector_out::CCCC(out, link, true, window, records, 2, 3);
+    });
+    ASSERT_EQ(stop, std::nullopt);
+    // From the record origin (0, 0) to 20, then to 30.
+    EXPECT_EQ(w.output(), kHeader + message({2, 38, 20, 38, 10}));
+  }
 }
 
 TEST(CCCC, WriteErrors) {
@@ -188,10 +225,12 @@ TEST(CCCC, WriteErrors) {
     ASSERT_TRUE(w.ctx.output.open_device("/dev/full"));
     int reported = 0;
     bool written = true;
-    EXPECT_EQ(w.run([&](vector_out::OutputContext& ctx, std::int32_t n) {
-      written = vector_out::CCCC(ctx, true, {.xmin = 0, .xmax = 100, .ymin = 0, .ymax = 100}, n, 1,
-                                 [&] { ++reported; });
-    }),
+    EXPECT_EQ(run_pci(w,
+                      [&](const render::OutputContext& out, const vector_out::PciLink& link,
+                          const render::PlotRecords& records, std::int32_t n) {
+                        written = vector_out::CCCC(out, link, true, {.xmin = 0, .xmax = 100, .ymin = 0, .ymax = 100},
+                                                   records, 1, n, [&] { ++reported; });
+                      }),
               std::nullopt);
     EXPECT_FALSE(written);
     EXPECT_EQ(reported, 1);
@@ -204,9 +243,12 @@ TEST(CCCC, UnreadableRecordStopsTheRun) {
   WriterRun w;
   link(w);
   w.records({draw(10, 0)});
-  EXPECT_EQ(w.run([](vector_out::OutputContext& ctx, std::int32_t n) {
-    vector_out::CCCC(ctx, false, {.xmin = 0, .xmax = 100, .ymin = 0, .ymax = 100}, n + 1, 1);
-  }),
+  EXPECT_EQ(run_pci(w,
+                    [](const render::OutputContext& out, const vector_out::PciLink& link,
+                       const render::PlotRecords& records, std::int32_t n) {
+                      vector_out::CCCC(out, link, false, {.xmin = 0, .xmax = 100, .ymin = 0, .ymax = 100}, records, 1,
+                                       n + 1);
+                    }),
             "STOP [CCCC]");
   EXPECT_EQ(w.lines().back(), "Read error temporary data file");
 }
