@@ -6,7 +6,6 @@
 #include "page_out/devices.h"
 #include "preview/devices.h"
 #include "vector_out/devices.h"
-#include "vector_out/dxf_writer.h"
 
 namespace app {
 namespace {

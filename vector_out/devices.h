@@ -32,6 +32,8 @@ std::unique_ptr<render::PlotDevice> map_device(const render::DeviceRequest& requ
 std::unique_ptr<render::PlotDevice> hpgl_device(const render::DeviceRequest& request);
 // HP-GL/2, sized by the drawing.
 std::unique_ptr<render::PlotDevice> hpgl2_device(const render::DeviceRequest& request);
+// DXF for CAD programs, a layer a pen.
+std::unique_ptr<render::PlotDevice> dxf_device(const render::DeviceRequest& request);
 
 // What the plot set about the link and the controller, which a PCI stream repeats.
 struct PciLink {

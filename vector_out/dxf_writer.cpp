@@ -3,7 +3,7 @@
 // POLYLINE on its pen's layer, a dot a POINT, and the text of the symbol strings as TEXT on a
 // layer TEXT that is turned off. All plots of the file are one drawing, each where its
 // coordinates put it. R12 is the version every DXF reader takes.
-#include "vector_out/dxf_writer.h"
+#include "vector_out/devices.h"
 
 #include <array>
 #include <charconv>
