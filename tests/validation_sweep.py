@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A random validation sweep: plots from the fuzz corpus of the input pass and the test fixtures,
-random switches, every file format. Each output that a run reports is checked by its reader
-(qpdf, xmllint, pngcheck, ghostscript, the PCI read-back); each run that fails must leave
+random switches, every file format but DXF. Each output that a run reports is checked by its reader
+(qpdf, xmllint, pngcheck, tiffinfo, ImageMagick, ghostscript, the PCI read-back); each run that fails must leave
 nothing but its inputs. Prints the counts and every finding.
 
 Usage: tests/validation_sweep.py <tavo> [runs] [seed]   (SWEEP_JOBS=<n> runs at once, default 6)"""
@@ -21,8 +21,8 @@ plots += [("fixture", os.path.join(fixtures, f)) for f in sorted(os.listdir(fixt
 plots += [("sample", os.path.join(root, "samples", f)) for f in ("house.pci", "font_sheet.pci")]
 
 formats = ["PCI", "960", "MAP", "HPGL", "HPGL2", "PS", "EPS", "CCRF", "PCL5", "PCL5+", "BJ300", "ESCP24",
-           "PDF", "SVG", "PNG"]
-endings = {"PDF": "pdf", "SVG": "svg", "PNG": "png", "PS": "ps", "EPS": "eps"}
+           "PDF", "SVG", "PNG", "TIFF", "CALS"]
+endings = {"PDF": "pdf", "SVG": "svg", "PNG": "png", "PS": "ps", "EPS": "eps", "TIFF": "tif", "CALS": "cal"}
 
 def limits():
     # A run may write 64 MiB a file: a bigger output fails with a write error, not a full disk.
@@ -45,6 +45,8 @@ def reader(fmt, path, work, link):
     if fmt == "PDF" and not ok(["qpdf", "--check", path]): return "qpdf"
     if fmt == "SVG" and not ok(["xmllint", "--noout", path]): return "xmllint"
     if fmt == "PNG" and not ok(["pngcheck", "-q", path]): return "pngcheck"
+    if fmt == "TIFF" and not ok(["tiffinfo", "-D", path]): return "tiffinfo"
+    if fmt == "CALS" and not ok(["identify", path]): return "identify"
     if fmt in ("PS", "EPS") and not ok(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox"] +
                                       (["-dEPSCrop"] if fmt == "EPS" else []) + [path]): return "gs"
     if fmt == "PCI" and not ok([tavo, path, "/FMT=PS", link, "/FILE=readback.ps", "/OPEN"]): return "PCI read-back"
@@ -54,7 +56,7 @@ def one(i):
     kind, plot = rng.choice(plots)
     fmt = rng.choice(formats)
     extra = switches()
-    if fmt == "PNG": extra.append("/DPI=" + rng.choice(["10", "30", "72"]))
+    if fmt in ("PNG", "TIFF", "CALS"): extra.append("/DPI=" + rng.choice(["10", "30", "72"]))
     work = tempfile.mkdtemp(prefix="sweep.", dir=os.environ.get("TMPDIR", "/tmp"))
     try:
         data = open(plot, "rb").read()
