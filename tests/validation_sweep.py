@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """A random validation sweep: plots from the fuzz corpus of the input pass and the test fixtures,
-random switches, every file format but DXF. Each output that a run reports is checked by its reader
-(qpdf, xmllint, pngcheck, tiffinfo, ImageMagick, ghostscript, the PCI read-back); each run that fails must leave
-nothing but its inputs. Prints the counts and every finding.
+random switches, every file format but DXF. Each output that a run reports is checked by its
+reader (qpdf, xmllint, pngcheck, tiffinfo, ImageMagick, ghostscript, the PCI read-back); each run
+that fails must leave nothing but its inputs. Prints the counts and every finding.
 
 Usage: tests/validation_sweep.py <tavo> [runs] [seed]   (SWEEP_JOBS=<n> runs at once, default 6)"""
 import os, random, resource, shutil, signal, subprocess, sys, tempfile
