@@ -15,7 +15,6 @@
 #include "app/run_sequence.h"
 #include "core/console.h"
 #include "core/fatal_stop.h"
-#include "page_out/page_files.h"
 #include "platform/standard_input.h"
 #include "platform/temp_folder.h"
 #include "state/run_context.h"
@@ -31,21 +30,6 @@ std::vector<std::uint8_t> file_bytes(const std::string& path) {
 double millimetres(std::int32_t steps, std::int32_t stepsPerInch) {
   // As the run report computes them, in single precision.
   return static_cast<double>(static_cast<float>(steps) / static_cast<float>(stepsPerInch) * 25.4f);
-}
-
-// The outputs the run wrote: the output itself and, for a format that writes a file a page,
-// one for each further page the console named.
-std::vector<std::string> written_outputs(const std::string& report, const app::FormatInfo& format,
-                                         const std::string& path) {
-  std::vector<std::string> paths{path};
-  if (!format.drawing) return paths;
-  const std::string label = "\n" + std::string(format.label);
-  std::size_t pages = 0;
-  for (auto at = report.find(label); at != std::string::npos; at = report.find(label, at + 1)) ++pages;
-  for (std::size_t page = 2; page <= pages; ++page) {
-    paths.push_back(page_out::page_file_name(path, static_cast<std::int32_t>(page)));
-  }
-  return paths;
 }
 
 }  // namespace
@@ -150,11 +134,13 @@ tavo_status Conversion::convert(std::string_view format, const std::string& outp
   const auto args = arguments({"/FMT=" + std::string(format), "/FILE=" + path});
   bool usage = false;
   bool listing = false;
+  std::vector<std::string> committed;
   run([&](state::RunContext& ctx) {
     std::optional<platform::StandardInputCopy> input;
     if (bytes_) input.emplace(std::span<const std::uint8_t>(*bytes_));
     if (app::read_plot(ctx, args, app::Tokens::Whole, input)) {
       app::write_plot(ctx);
+      committed = ctx.outputsWritten;
     } else {
       listing = ctx.options.listOnly;
       usage = !listing;
@@ -163,7 +149,11 @@ tavo_status Conversion::convert(std::string_view format, const std::string& outp
   if (usage) return refuse("The switches asked for the usage text");
   // A listing writes no output.
   if ((status_ != TAVO_OK && status_ != TAVO_PARTIAL) || !info || listing) return status_;
-  for (auto& p : written_outputs(report_, *info, path)) {
+  // The files the output took when it was committed, each further page of a format that writes
+  // a file a page among them; the output itself when it was no file that takes its name at the
+  // end (a device).
+  if (committed.empty()) committed.push_back(path);
+  for (auto& p : committed) {
     if (folder) {
       outputs_.push_back({.path = {}, .bytes = file_bytes(p)});
     } else {

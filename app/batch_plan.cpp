@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <vector>
 
 #include "app/options.h"
 #include "core/console.h"
@@ -50,7 +52,29 @@ std::string key_of(const std::string& path) {
   return ec ? path : canonical.string();
 }
 
+// The configuration files a child may read (TAVO.CFG or tavo.cfg here, else TAVOCFG), as keys.
+std::set<std::string> configuration_keys() {
+  std::set<std::string> keys;
+  std::vector<std::string> names{"TAVO.CFG", "tavo.cfg"};
+  if (const char* env = std::getenv("TAVOCFG"); env != nullptr && *env != '\0') names.emplace_back(env);
+  std::error_code ec;
+  for (const auto& name : names) {
+    if (fs::exists(fs::symlink_status(name, ec))) keys.insert(key_of(name));
+  }
+  return keys;
+}
+
 }  // namespace
+
+void check_manifest_name(core::Console& console, const BatchSettings& settings) {
+  if (!settings.manifest) return;
+  const auto key = key_of(*settings.manifest);
+  const auto message = "Manifest file " + *settings.manifest;
+  for (const auto& input : settings.inputs) {
+    if (key_of(input) == key) core::fail(console, message + " is an input", "TAVO");
+  }
+  if (configuration_keys().contains(key)) core::fail(console, message + " is the configuration file", "TAVO");
+}
 
 BatchSettings parse_batch_arguments(core::Console& console, std::span<const std::string> args) {
   BatchSettings s;
@@ -109,6 +133,16 @@ std::string output_name(std::string_view input, std::string_view folder, std::st
 std::vector<PlannedFile> plan_files(const BatchSettings& settings, std::string_view extension) {
   std::set<std::string> inputs;
   for (const auto& input : settings.inputs) inputs.insert(key_of(input));
+  const auto configuration = configuration_keys();
+  const auto manifest = settings.manifest ? key_of(*settings.manifest) : std::string();
+  // Why the output or the log of a file may not take its name, or "".
+  const auto forbidden = [&](const std::string& path, const std::string& what) -> std::string {
+    const auto key = key_of(path);
+    if (inputs.contains(key)) return what + " " + path + " would replace an input";
+    if (configuration.contains(key)) return what + " " + path + " would replace the configuration file";
+    if (key == manifest) return what + " " + path + " is the manifest";
+    return {};
+  };
 
   std::vector<PlannedFile> files;
   std::vector<std::pair<std::string, std::size_t>> outputs;  // key, file that takes it
@@ -130,9 +164,12 @@ std::vector<PlannedFile> plan_files(const BatchSettings& settings, std::string_v
       for (const auto& [k, index] : outputs) {
         if (k == key) f.reason = "output " + f.output + " is already the output of " + UPCASE(files[index].input);
       }
-    } else if (inputs.contains(key)) {
+    } else if (auto why = forbidden(f.output, "output"); !why.empty()) {
       f.plan = FilePlan::Refuse;
-      f.reason = "output " + f.output + " would replace an input";
+      f.reason = std::move(why);
+    } else if (auto whyLog = forbidden(f.log, "log"); !whyLog.empty()) {
+      f.plan = FilePlan::Refuse;
+      f.reason = std::move(whyLog);
     } else if (f.outputExists && !settings.overwrite) {
       f.plan = FilePlan::Skip;
     } else if (f.outputExists && !fs::is_regular_file(status)) {

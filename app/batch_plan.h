@@ -34,6 +34,9 @@ BatchSettings parse_batch_arguments(core::Console& console, std::span<const std:
 // Checks that the output folder exists and may be written; stops with its message otherwise.
 void check_output_folder(core::Console& console, const BatchSettings& settings);
 
+// Stops when the manifest would be written over an input or the configuration file.
+void check_manifest_name(core::Console& console, const BatchSettings& settings);
+
 enum class FilePlan { Convert, Skip, Refuse };
 
 struct PlannedFile {

@@ -1,6 +1,7 @@
 #include "app/batch_result.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,12 +79,18 @@ std::string file_line(const PlannedFile& f, const FileResult& r) {
 std::string manifest_line(const PlannedFile& f, const FileResult& r) {
   JsonLine j;
   j.text("input", f.input);
-  const bool hasOutput = r.outcome == Outcome::Converted || r.outcome == Outcome::Skipped || r.outcome == Outcome::Partial;
-  j.texts("outputs", hasOutput ? std::vector<std::string>{f.output} : std::vector<std::string>{});
-  if (r.outcome == Outcome::Refused || r.outcome == Outcome::Skipped) {
-    j.null("log");
-  } else {
+  std::vector<std::string> outputs;
+  const bool written = r.outcome == Outcome::Converted || r.outcome == Outcome::Partial;
+  if (written && r.report && !r.report->outputs.empty()) {
+    outputs = r.report->outputs;
+  } else if (written || r.outcome == Outcome::Skipped) {
+    outputs = {f.output};
+  }
+  j.texts("outputs", outputs);
+  if (r.logWritten) {
     j.text("log", f.log);
+  } else {
+    j.null("log");
   }
   j.text("status", status_word(r.outcome));
   const auto& rep = r.report;
@@ -100,10 +107,14 @@ std::string manifest_line(const PlannedFile& f, const FileResult& r) {
     j.number("vectors", rep->vectors);
     j.object("extents_mm", extents_object(rep->extents)).object("code_extents_mm", extents_object(rep->codeExtents));
     j.numbers("pens_used", rep->pensUsed);
-    JsonLine link;
-    link.number("sync_count", rep->syncCount).number("sync", rep->syncValue).number("eom", rep->eomValue);
-    link.flag("checksum", rep->checksum).flag("xon_xoff", rep->xonXoff).text("source", rep->linkSource);
-    j.object("link", link);
+    if (rep->linkKnown) {
+      JsonLine link;
+      link.number("sync_count", rep->syncCount).number("sync", rep->syncValue).number("eom", rep->eomValue);
+      link.flag("checksum", rep->checksum).flag("xon_xoff", rep->xonXoff).text("source", rep->linkSource);
+      j.object("link", link);
+    } else {
+      j.null("link");
+    }
     // Only a partial output has the key: the lines of every other run stay as they were.
     if (rep->damageByte) {
       JsonLine damage;
@@ -124,27 +135,31 @@ ManifestFile::~ManifestFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool ManifestFile::open(const std::string& path, bool replace) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (replace ? O_TRUNC : O_APPEND), 0666);
+bool ManifestFile::open(const std::string& path) {
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
   return fd_ >= 0;
 }
 
 bool ManifestFile::append(const std::string& line) {
   if (fd_ < 0) return true;
-  const off_t before = ::lseek(fd_, 0, SEEK_END);
-  std::size_t done = 0;
-  while (done < line.size()) {
-    const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (before >= 0 && ::ftruncate(fd_, before) != 0) {
-        // Nothing more can be done: the write error is reported either way.
-      }
-      return false;
+  // One write, which the file system appends whole beside the lines of other runs.
+  ssize_t n = -1;
+  do {
+    n = ::write(fd_, line.data(), line.size());
+  } while (n < 0 && errno == EINTR);
+  if (n == static_cast<ssize_t>(line.size())) return true;
+  // A line cut short (a full disk) is taken back, but only while it is still the file's end:
+  // a line another run appended after it is never cut.
+  struct stat info {};
+  if (n > 0 && ::fstat(fd_, &info) == 0 && info.st_size >= n) {
+    const off_t start = info.st_size - n;
+    std::string tail(static_cast<std::size_t>(n), '\0');
+    if (::pread(fd_, tail.data(), tail.size(), start) == n && tail == line.substr(0, static_cast<std::size_t>(n)) &&
+        ::ftruncate(fd_, start) != 0) {
+      // Nothing more can be done: the write error is reported either way.
     }
-    done += static_cast<std::size_t>(n);
   }
-  return true;
+  return false;
 }
 
 }  // namespace app

@@ -20,6 +20,7 @@ struct FileResult {
   std::optional<int> exitStatus;
   std::optional<int> signal;
   double seconds = 0;
+  bool logWritten = false;
 };
 
 FileResult outcome_of(Outcome outcome, std::string reason = {});
@@ -43,8 +44,9 @@ class ManifestFile {
   ManifestFile(const ManifestFile&) = delete;
   ManifestFile& operator=(const ManifestFile&) = delete;
   ~ManifestFile();
-  // Appends to the file, or empties it first when `replace`.
-  bool open(const std::string& path, bool replace);
+  // Appends to the file (never through a symbolic link), which other runs may share: it is
+  // never emptied.
+  bool open(const std::string& path);
   // True also when no manifest was asked for.
   bool append(const std::string& line);
 

@@ -26,12 +26,16 @@
 #include "app/options.h"
 #include "app/output_formats.h"
 #include "app/program.h"
+#include "app/output_names.h"
 #include "app/run_sequence.h"
 #include "core/console.h"
 #include "core/fatal_stop.h"
 #include "platform/child_process.h"
-#include "platform/temp_folder.h"
+#include "platform/hidden_names.h"
 #include "platform/keyboard.h"
+#include "platform/name_claims.h"
+#include "platform/pending_folder.h"
+#include "platform/temp_folder.h"
 #include "state/run_context.h"
 
 namespace app {
@@ -45,6 +49,8 @@ class ReportFolder {
  public:
   bool ok() const { return folder_.ok(); }
   std::string report_of(std::size_t index) const { return folder_.path() + "/" + std::to_string(index) + ".report"; }
+  // Where the names the children write are claimed (see app/output_names.h).
+  std::string claims() const { return folder_.path() + "/claims"; }
 
  private:
   platform::TempFolder folder_{"tavo-batch-"};
@@ -52,21 +58,24 @@ class ReportFolder {
 
 constexpr auto kStopGrace = std::chrono::seconds(2);
 
-// The hidden files of outputs that are not whole yet (see platform::PendingName).
-std::set<std::string> hidden_outputs(const std::string& folder) {
-  std::set<std::string> names;
+// A child that was killed outright could not remove the hidden files of its output: they
+// carry the child's tag (see platform::kHiddenTagVariable), and only they are removed.
+void remove_hidden_files_of(const std::string& folder, const std::string& tag) {
+  const std::string prefix = ".tavo-" + tag + "-";
   std::error_code ec;
+  std::vector<fs::path> found;
   for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const auto name = it->path().filename().string();
-    if (name.starts_with(".tavo-")) names.insert(name);
+    if (it->path().filename().string().starts_with(prefix)) found.push_back(it->path());
   }
-  return names;
+  for (const auto& path : found) fs::remove_all(path, ec);
 }
 
 struct Running {
   std::size_t index = 0;
   int pid = 0;
   Clock::time_point started;
+  std::size_t log = 0;  // its log in logs_
+  std::string tag;      // of its hidden files
   bool timedOut = false;
   // SIGTERM lets the run remove its unfinished output; SIGKILL follows when it is not gone soon.
   std::optional<Clock::time_point> stopSent = std::nullopt;
@@ -131,7 +140,7 @@ class Batch {
   int wait_milliseconds() const;
   void stop(Running& r);
   void enforce_limits();
-  void remove_orphans();
+  bool claim_batch_names();
 
   core::Console& console_;
   BatchSettings settings_;
@@ -140,6 +149,7 @@ class Batch {
   std::vector<FileResult> results_;
   std::vector<bool> finished_;
   ReportFolder reports_;
+  platform::PendingFolder logs_;  // the logs of the running files, named as each file ends
   ManifestFile manifest_;
   std::vector<Running> running_;
   std::size_t done_ = 0;
@@ -147,8 +157,6 @@ class Batch {
   bool stopping_ = false;
   std::string stopReason_;
   std::optional<Clock::duration> limit_;
-  std::set<std::string> hiddenBefore_;  // hidden output files in the folder before the batch
-  bool orphansPossible_ = false;        // a run ended by a signal may have left its hidden file
   Clock::time_point begin_ = Clock::now();
   Clock::time_point lastDraw_{};
   std::string current_;
@@ -179,7 +187,7 @@ std::string Batch::summary() const {
 
 bool Batch::open_manifest() {
   if (!settings_.manifest) return true;
-  return manifest_.open(*settings_.manifest, settings_.overwrite);
+  return manifest_.open(*settings_.manifest);
 }
 
 void Batch::show_progress(bool force) {
@@ -235,14 +243,21 @@ void Batch::record(std::size_t index, FileResult result) {
 void Batch::start(std::size_t index) {
   const auto& f = files_[index];
   current_ = shown(f.input);
-  const int log = ::open(f.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // The log of an earlier try is replaced; anything else of that name only with /OPEN.
+  std::error_code ec;
+  const bool earlierLog = fs::is_regular_file(fs::symlink_status(f.log, ec));
+  const int log = logs_.create(f.log, settings_.overwrite || earlierLog);
   if (log < 0) {
     record(index, outcome_of(Outcome::Failed, "Open error log file " + visible(f.log) + ": " + std::strerror(errno)));
     return;
   }
+  const std::size_t logIndex = logs_.size() - 1;
+  const auto tag = platform::new_hidden_tag();
   const auto reportPath = reports_.report_of(index);
   ::unlink(reportPath.c_str());
-  std::vector<std::string> environment{std::string(kBatchRecordVariable) + "=" + reportPath};
+  std::vector<std::string> environment{std::string(kBatchRecordVariable) + "=" + reportPath,
+                                       std::string(kBatchClaimsVariable) + "=" + reports_.claims(),
+                                       std::string(platform::kHiddenTagVariable) + "=" + tag};
   // The batch spreads the files over the processors: each run draws with one thread unless
   // the user chose otherwise.
   if (std::getenv("TAVO_THREADS") == nullptr) environment.emplace_back("TAVO_THREADS=1");
@@ -250,10 +265,12 @@ void Batch::start(std::size_t index) {
   const int error = errno;
   ::close(log);
   if (!pid) {
-    record(index, outcome_of(Outcome::Failed, std::string("Could not start the run: ") + std::strerror(error)));
+    auto failed = outcome_of(Outcome::Failed, std::string("Could not start the run: ") + std::strerror(error));
+    failed.logWritten = logs_.commit(logIndex) == 0;
+    record(index, std::move(failed));
     return;
   }
-  running_.push_back({.index = index, .pid = *pid, .started = Clock::now()});
+  running_.push_back({.index = index, .pid = *pid, .started = Clock::now(), .log = logIndex, .tag = tag});
 }
 
 void Batch::finish(const platform::ChildEnd& end) {
@@ -261,7 +278,6 @@ void Batch::finish(const platform::ChildEnd& end) {
   if (it == running_.end()) return;
   const Running run = *it;
   running_.erase(it);
-  const auto& f = files_[run.index];
 
   // Ctrl-C on the terminal reaches the children too: one ended by SIGINT was interrupted.
   if (!end.exited && end.signal == SIGINT && !stopping_) {
@@ -278,7 +294,7 @@ void Batch::finish(const platform::ChildEnd& end) {
     r.exitStatus = end.status;
   } else {
     r.signal = end.signal;
-    orphansPossible_ = orphansPossible_ || end.signal == SIGKILL;
+    remove_hidden_files_of(settings_.outputFolder, run.tag);
   }
 
   const bool whole = end.exited && r.report && r.report->converted;
@@ -298,12 +314,11 @@ void Batch::finish(const platform::ChildEnd& end) {
       r.reason = "ended with exit status " + std::to_string(end.status);
     }
     if (run.timedOut || !end.exited || interrupted) {
-      append_to_log(f.log, "Batch: " + (interrupted ? std::string("interrupted") : r.reason));
+      append_to_log(logs_.hidden_path(run.log), "Batch: " + (interrupted ? std::string("interrupted") : r.reason));
     }
-    // What a failed run wrote is never kept: the output was new, or /OPEN gave it up.
-    std::error_code ec;
-    if (!f.outputExists || settings_.overwrite) fs::remove(f.output, ec);
+    // A failed run gave no output its name: nothing of it is left to remove.
   }
+  r.logWritten = logs_.commit(run.log) == 0;
   record(run.index, std::move(r));
 }
 
@@ -351,22 +366,21 @@ void Batch::enforce_limits() {
   }
 }
 
-// A run killed by SIGKILL could not remove the hidden file of its output: once no run is left,
-// the hidden files that appeared during the batch are removed.
-void Batch::remove_orphans() {
-  if (!orphansPossible_ || !running_.empty()) return;
-  const std::string folder = settings_.outputFolder.empty() ? "." : settings_.outputFolder;
-  for (const auto& name : hidden_outputs(settings_.outputFolder)) {
-    std::error_code ec;
-    if (!hiddenBefore_.contains(name)) fs::remove(fs::path(folder) / name, ec);
-  }
+// The inputs and the manifest are claimed before any file starts: no output or page of a
+// child may take their names.
+bool Batch::claim_batch_names() {
+  const platform::NameClaims claims(reports_.claims());
+  if (::mkdir(reports_.claims().c_str(), 0700) != 0) return false;
+  // One file named twice (in two spellings) keeps the owner it was first claimed for.
+  for (const auto& f : files_) claims.claim(f.input, input_owner(shown(f.input)));
+  if (settings_.manifest) claims.claim(*settings_.manifest, kManifestOwner);
+  return true;
 }
 
 int Batch::run() {
-  if (!reports_.ok()) core::fail(console_, "Open error temporary data file", "TAVO");
+  if (!reports_.ok() || !claim_batch_names()) core::fail(console_, "Open error temporary data file", "TAVO");
   if (!open_manifest()) core::fail(console_, "Open error manifest file " + visible(*settings_.manifest), "TAVO");
   platform::SignalWatch signals;
-  hiddenBefore_ = hidden_outputs(settings_.outputFolder);
 
   std::vector<std::size_t> queue;
   for (std::size_t i = 0; i < files_.size(); ++i) {
@@ -395,7 +409,6 @@ int Batch::run() {
     enforce_limits();
   }
 
-  remove_orphans();
   bool allGood = !stopping_;
   bool partial = false;
   for (const auto& r : results_) {
@@ -472,6 +485,7 @@ int run_batch(std::span<const std::string> args) {
       return 0;
     }
     check_output_folder(console, settings);
+    check_manifest_name(console, settings);
     auto files = plan_files(settings, format->extension);
     Batch batch(console, std::move(settings), std::move(files), terminal);
     status = batch.run();

@@ -33,7 +33,6 @@ const char* link_source_word(core::LinkSource source) {
   return "file";
 }
 
-bool same_maxima(const record::Extents& a, const record::Extents& b) { return a.xmax == b.xmax && a.ymax == b.ymax; }
 
 std::string escaped(std::string_view text) {
   std::string out;
@@ -113,6 +112,7 @@ bool read_field(FileReport& r, std::string_view key, std::string_view value) {
   if (key == "stop") return r.stop = unescaped(value), true;
   if (key == "message") return r.message = unescaped(value), true;
   if (key == "error") return r.errorLines.push_back(unescaped(value)), true;
+  if (key == "output") return r.outputs.push_back(unescaped(value)), true;
   if (key == "bytes") return read_number(value, r.bytesRead);
   if (key == "messages") return read_number(value, r.messages);
   if (key == "plots") return read_number(value, r.plots);
@@ -131,6 +131,7 @@ bool read_field(FileReport& r, std::string_view key, std::string_view value) {
     return r.damageByte = byte, true;
   }
   if (key == "damage_stop") return r.damageStop = unescaped(value), true;
+  if (key == "link_known") return read_flag(value, r.linkKnown);
   if (key == "link_source") {
     if (value != "file" && value != "auto" && value != "cfg") return false;
     return r.linkSource = std::string(value), true;
@@ -151,8 +152,9 @@ FileReport file_report(const state::RunContext& ctx, std::string_view stop, cons
                .messages = static_cast<std::uint32_t>(ctx.message.messageCount),
                .plots = static_cast<std::uint32_t>(ctx.counters.plots),
                .vectors = static_cast<std::uint32_t>(ctx.counters.vectors),
-               // The extents the run report prints: the drawn plot's when they differ from the code's.
-               .extents = extents_mm(same_maxima(ctx.rawExtents, ctx.drawnExtents) ? ctx.rawExtents : ctx.drawnExtents, spi),
+               // The extents the run report prints: the drawn plot's ("Plot:") when they differ from
+               // the code's, which are the same otherwise.
+               .extents = extents_mm(ctx.drawnExtents, spi),
                .codeExtents = extents_mm(ctx.rawExtents, spi),
                .pensUsed = {},
                .syncCount = ctx.protocol.syncCount,
@@ -161,6 +163,8 @@ FileReport file_report(const state::RunContext& ctx, std::string_view stop, cons
                .checksum = ctx.protocol.checksumOn,
                .xonXoff = ctx.protocol.xonXoffOrDirect,
                .linkSource = link_source_word(ctx.options.linkSource),
+               .outputs = {},
+               .linkKnown = ctx.linkKnown,
                .damageByte = {},
                .damageStop = {}};
   if (!stop.empty()) {
@@ -180,6 +184,7 @@ FileReport file_report(const state::RunContext& ctx, std::string_view stop, cons
     r.damageByte = static_cast<std::uint32_t>(ctx.damage->position);
     r.damageStop = ctx.damage->stopLine;
   }
+  if (r.converted) r.outputs = ctx.outputsWritten;
   return r;
 }
 
@@ -211,6 +216,8 @@ std::string encode_report(const FileReport& r) {
     line("damage_byte", std::to_string(*r.damageByte));
     line("damage_stop", escaped(r.damageStop));
   }
+  line("link_known", r.linkKnown ? "1" : "0");
+  for (const auto& o : r.outputs) line("output", escaped(o));
   out += "end\n";
   return out;
 }

@@ -44,7 +44,9 @@ struct FileReport {
   int eomValue = 0;
   bool checksum = false;
   bool xonXoff = false;
-  std::string linkSource = "file";  // "file" (TAVO.CFG or TAVOCFG), "auto" (/AUTO) or "cfg" (/CFG=)
+  std::string linkSource = "file";    // "file" (TAVO.CFG or TAVOCFG), "auto" (/AUTO) or "cfg" (/CFG=)
+  std::vector<std::string> outputs;  // the files the output took, pages in their order
+  bool linkKnown = true;             // false when the run ended before it took its link settings
   // /SALVAGE kept the plots before damage: where it is and the STOP line it would have given.
   std::optional<std::uint32_t> damageByte;
   std::string damageStop;

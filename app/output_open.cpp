@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "app/output_formats.h"
+#include "app/output_names.h"
 #include "app/run_sequence.h"
 #include "core/fatal_stop.h"
 #include "platform/pending_name.h"
@@ -23,7 +24,7 @@ constexpr const char* kMayExist = "File may already exist, use /OPEN to overwrit
   console.new_line("Open error output file ");
   console.append_untrusted(name);
   console.new_line(reason);
-  core::stop("TAVO");
+  core::stop("TAVO", "Open error output file " + core::visible_form(name) + ": " + std::string(reason));
 }
 
 std::string reason_text(int error) { return std::strerror(error); }
@@ -43,6 +44,11 @@ void open_output(state::RunContext& ctx) {
   auto& o = ctx.options;
   const auto& format = format_info(o.outputFormat);
   if (format.kind == core::FormatClass::Screen) return;
+  // A plot from standard input without /FILE= goes to standard output, as a filter's does.
+  if (!o.outputFileGiven && o.inputFileName == kStandardStream) {
+    o.outputFileGiven = true;
+    o.outputFileName = o.outputFilePath = std::string(kStandardStream);
+  }
   if (o.outputFileGiven && o.outputFilePath == kStandardStream) {
     if (!ctx.output.open_standard_output()) open_error(ctx.console, o.outputFileName, reason_text(ctx.output.open_error()));
     return;
@@ -67,6 +73,7 @@ void open_output(state::RunContext& ctx) {
     return;
   }
   bool opened = false;
+  out.set_name_check([&ctx](const std::string& name) { check_output_name(ctx, name); });
   if (platform::is_device_path(path)) {
     opened = o.overwriteOutput ? out.open_truncate(path) : out.create_new(path);
   } else {
@@ -78,8 +85,13 @@ void open_output(state::RunContext& ctx) {
 }
 
 void commit_output(state::RunContext& ctx) {
+  auto paths = ctx.output.final_paths();
+  check_output_names(ctx, paths);
   const int error = ctx.output.commit();
-  if (error == 0) return;
+  if (error == 0) {
+    ctx.outputsWritten = std::move(paths);
+    return;
+  }
   if (error == EIO) core::fail(ctx.console, "Write error output file", "TAVO");
   // Without /OPEN a file that appeared under the name during the run is never replaced.
   open_error(ctx.console, ctx.options.outputFileName, error == EEXIST ? kMayExist : reason_text(error));

@@ -13,9 +13,12 @@
 #include "app/file_report.h"
 #include "app/gnu_options.h"
 #include "app/options.h"
+#include "app/output_formats.h"
+#include "app/output_names.h"
 #include "app/run_sequence.h"
 #include "core/console.h"
 #include "core/fatal_stop.h"
+#include "platform/hidden_names.h"
 #include "platform/keyboard.h"
 #include "state/run_context.h"
 
@@ -123,19 +126,29 @@ std::optional<std::string_view> batch_only_switch(std::string_view token) {
   return std::nullopt;
 }
 
-// Whether the /FILE= that the run takes (the first one, the command line before TAVOCL) is "-".
+// The value of the first `/NAME=` switch the run takes (the command line before TAVOCL).
+std::optional<std::string> first_value(const std::vector<std::string>& all, std::string_view name) {
+  for (const auto& t : all) {
+    const auto up = upper(t.substr(0, std::min(t.size(), kSwitchLength)));
+    if (up.size() > name.size() && up.starts_with(name) && (up[name.size()] == '=' || up[name.size()] == ':')) {
+      auto value = t.substr(name.size() + 1);
+      while (!value.empty() && value.back() == ' ') value.pop_back();
+      return value;
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether the output is standard output: /FILE=-, or a plot from standard input ("-") without
+// /FILE= in a format that writes a file.
 bool output_is_pipe(const std::vector<std::string>& tokens, std::string_view tavocl) {
   auto all = tokens;
   for (auto& w : tavocl_tokens(tavocl)) all.push_back(std::move(w));
-  for (const auto& t : all) {
-    const auto up = upper(t.substr(0, std::min(t.size(), kSwitchLength)));
-    if (up.starts_with("/FILE=") || up.starts_with("/FILE:")) {
-      auto value = t.substr(6);
-      while (!value.empty() && value.back() == ' ') value.pop_back();
-      return value == "-";
-    }
-  }
-  return false;
+  if (const auto file = first_value(all, "/FILE")) return *file == "-";
+  if (std::find(all.begin(), all.end(), std::string(kStandardStream)) == all.end()) return false;
+  const auto keyword = first_value(all, "/FMT");
+  const auto format = keyword ? find_format(upper(*keyword)) : std::nullopt;
+  return format && (format->kind == core::FormatClass::Vector || format->kind == core::FormatClass::Page);
 }
 
 // A switch of a /BATCH run given to a run of one file.
@@ -183,6 +196,9 @@ int run_program(std::span<const std::string> typed) {
   const auto translation = translate_gnu_options(typed);
   if (translation.error) return usage_error(*translation.error);
   const std::span<const std::string> args(translation.args);
+  // What a batch tells its children means nothing to any other run.
+  ::unsetenv(kBatchClaimsVariable);
+  ::unsetenv(platform::kHiddenTagVariable);
   if (std::any_of(args.begin(), args.end(), is_version_request)) return print_version();
   if (std::any_of(args.begin(), args.end(), [](const std::string& a) { return upper(a) == "/BATCH"; })) {
     return run_batch(args);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/config_file.h"
+#include "app/ink_check.h"
 #include "app/link_settings.h"
 #include "app/options.h"
 #include "app/output_formats.h"
@@ -22,6 +23,7 @@
 #include "platform/keyboard.h"
 #include "platform/standard_input.h"
 #include "render/output_context.h"
+#include "render/page_count.h"
 #include "render/plot_device.h"
 #include "render/replay.h"
 #include "state/run_context.h"
@@ -65,7 +67,10 @@ std::int32_t thread_count(std::string_view text) {
 // The configuration file named `path`: false when it cannot be opened, so the lookup goes on;
 // a FIFO or a device in its place stops the run.
 bool open_configuration_file(state::RunContext& ctx, platform::InputFile& file, const std::string& path) {
-  if (file.open(path)) return true;
+  if (file.open(path)) {
+    ctx.configurationPath = path;
+    return true;
+  }
   // A folder of that name reads as an empty file, as it always did: a read error follows.
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) return true;
@@ -86,6 +91,18 @@ std::string configuration_text(platform::InputFile& file) {
     if (text.size() > kMaxConfigurationBytes) break;
   }
   return text;
+}
+
+// Standard output takes one stream: a format of one file a page only for a plot of one page.
+void check_one_stream(state::RunContext& ctx, const FormatInfo& format) {
+  const auto& o = ctx.options;
+  if (!format.filePerPage || !o.outputFileGiven || o.outputFilePath != kStandardStream) return;
+  const auto pages = render::page_count(plot_records(ctx));
+  if (pages <= 1) return;
+  core::fail(ctx.console,
+             std::string(format.keyword) + " writes one file a page: standard output takes a plot of one page, this one has " +
+                 std::to_string(pages) + " (give /FILE=<name> or /MERGE)",
+             "TAVO");
 }
 
 }  // namespace
@@ -140,14 +157,17 @@ void open_configuration(state::RunContext& ctx) {
   read_configuration(ctx, in);
 }
 
+render::PlotRecords plot_records(state::RunContext& ctx) {
+  return {ctx.vectors, ctx.console,
+          {.drawn = ctx.drawnExtents, .records = ctx.counters.records, .plots = ctx.counters.plots},
+          ctx.options.mergePlots, ctx.labels};
+}
+
 void write_output(state::RunContext& ctx, const FormatInfo& format) {
   if (!format.device) return;
   const render::OutputContext out{.options = ctx.options, .console = ctx.console, .output = ctx.output, .format = format};
   const auto device = format.device({.out = out, .protocol = ctx.protocol, .controller = ctx.controller});
-  const render::PlotRecords records(
-      ctx.vectors, ctx.console,
-      {.drawn = ctx.drawnExtents, .records = ctx.counters.records, .plots = ctx.counters.plots},
-      ctx.options.mergePlots, ctx.labels);
+  const auto records = plot_records(ctx);
   if (format.replay == render::Replay::File) {
     render::replay_file(records, *device);
   } else {
@@ -187,6 +207,7 @@ void dispatch_output(state::RunContext& ctx) {
     for (const auto width : o.penDotWidth) digits += static_cast<char>('0' + width);
     c.new_line("Pen width in 1/10 mm: " + digits);
   }
+  check_one_stream(ctx, format);
 
   write_output(ctx, format);
 }
@@ -225,6 +246,7 @@ bool read_plot(state::RunContext& ctx, std::span<const std::string> args, Tokens
     apply_record_limit(ctx);
   }
   take_link_settings(ctx, guess);
+  ctx.linkKnown = true;
   c.new_line();
   c.new_line("Input file: ");
   c.append_untrusted(ctx.options.inputFileName);
@@ -254,6 +276,7 @@ void write_plot(state::RunContext& ctx) {
     c.new_line();
     core::fail(c, "Plot extent is 0 (zero)", "TAVO");
   }
+  check_ink(ctx);
   c.new_line();
   dispatch_output(ctx);
   ctx.vectors.close();

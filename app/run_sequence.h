@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/output_formats.h"
 #include "platform/standard_input.h"
+#include "render/replay.h"
 
 namespace state {
 struct RunContext;
@@ -40,6 +41,9 @@ void open_configuration(state::RunContext& ctx);
 void dispatch_output(state::RunContext& ctx);
 // Gives a regular output file its name once the run has ended normally.
 void commit_output(state::RunContext& ctx);
+
+// The vector file after the input pass, as the replay reads it.
+render::PlotRecords plot_records(state::RunContext& ctx);
 
 // The output pass: the format's device, fed the whole file (vector formats) or page by page
 // by the page-finding pass; it sees only the output context and the replay of the records.

@@ -28,6 +28,9 @@ class FatalStop : public std::runtime_error {
 
 // Ends the run at once; the caller has printed its message, after Console::begin_errors().
 [[noreturn]] inline void stop(std::string_view routine) { throw FatalStop(routine); }
+// The same, with the message in one line for the record of the run (a batch's manifest), when
+// the lines printed do not open a block of their own.
+[[noreturn]] inline void stop(std::string_view routine, std::string_view message) { throw FatalStop(routine, message); }
 
 // Prints one message on a new line, then ends the run.
 [[noreturn]] inline void fail(Console& console, std::string_view message, std::string_view routine) {

@@ -2,7 +2,7 @@
 // raster draws them, with its rows and dot widths, so that a page's pixels are the PCL raster
 // of that resolution; each compressed with CCITT Group 4. TIFF puts every page into one
 // multi-page file; CALS writes a Type 1 file a page, the pages after the first in
-// "name-2.cal" and so on. /PAPER=FIT draws true to size on a page of the drawing's size.
+// "name.2.cal" and so on. /PAPER=FIT draws true to size on a page of the drawing's size.
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -93,9 +93,6 @@ class G4Device final : public FileDevice {
     if (a.length > kMaxSide || a.width > kMaxAcross) too_large(a);
     const auto g = raster_geometry(w, s.sx, s.sy, a.length, a.width);
 
-    if (cals_ && p.window().page > 1 && out_.options.outputFilePath == "-") {
-      core::fail(out_.console, "CALS writes one page a file: several pages cannot go to /FILE=-", routine());
-    }
     // TIFF gathers its pages in one file, written out at the end; a CALS file is one page.
     std::unique_ptr<G4Pages> own;
     if (cals_ || !tiff_) own = std::make_unique<G4Pages>();

@@ -19,8 +19,9 @@ namespace {
   console.begin_errors();
   console.new_line("Open error output file ");
   console.append_untrusted(name);
-  console.new_line(mayExist && error == EEXIST ? "File may already exist, use /OPEN to overwrite" : std::strerror(error));
-  core::stop(routine);
+  const std::string reason = mayExist && error == EEXIST ? "File may already exist, use /OPEN to overwrite" : std::strerror(error);
+  console.new_line(reason);
+  core::stop(routine, "Open error output file " + core::visible_form(name) + ": " + reason);
 }
 
 }  // namespace
@@ -32,7 +33,7 @@ std::string page_file_name(std::string_view name, std::int32_t number) {
   const bool hasExtension = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
   const auto stem = hasExtension ? name.substr(0, dot) : name;
   const auto extension = hasExtension ? name.substr(dot) : std::string_view{};
-  return std::string(stem) + "-" + std::to_string(number) + std::string(extension);
+  return std::string(stem) + "." + std::to_string(number) + std::string(extension);
 }
 
 PageFile::PageFile(const render::OutputContext& out, std::int32_t number, std::string_view routine)
@@ -48,7 +49,7 @@ PageFile::PageFile(const render::OutputContext& out, std::int32_t number, std::s
   // A regular file takes its name only when it is whole, as the run's output does.
   const bool opened = platform::is_device_path(path)
                           ? (o.overwriteOutput ? file_.open_truncate(path) : file_.create_new(path))
-                          : file_.open_pending(path, o.overwriteOutput);
+                          : out.output.open_companion(file_, path, o.overwriteOutput);
   if (!opened) open_error(out.console, name_, file_.open_error(), !o.overwriteOutput, routine);
 }
 
@@ -56,7 +57,8 @@ void PageFile::complete() {
   vector_out::ByteSink sink(output(), out_.console, routine_);
   sink.flush();
   if (!own_) return;
-  const int error = file_.commit();
+  // The page takes its name with the run's output, when the run ends well.
+  const int error = file_.close() ? 0 : EIO;
   if (error == EIO) core::fail(out_.console, "Write error output file", routine_);
   if (error != 0) open_error(out_.console, name_, error, !out_.options.overwriteOutput, routine_);
 }

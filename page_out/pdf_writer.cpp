@@ -16,6 +16,7 @@
 #include "page_out/document_info.h"
 #include "page_out/drawing_pens.h"
 #include "page_out/page_device.h"
+#include "page_out/page_limits.h"
 #include "page_out/polylines.h"
 #include "vector_out/byte_sink.h"
 #include "vector_out/number_text.h"
@@ -105,6 +106,7 @@ class PdfDevice final : public render::PlotDevice {
 
   void page(const render::Page& p) override {
     const layout::DrawingPage g = placed_page(out_, p.window());
+    check_page_fits(out_, kRoutine, "PDF", p.window(), g, kLargestDrawingPoints);
     const std::int32_t object = kFirstPageObject + 3 * pages_;
     ++pages_;
     begin_object(object);

@@ -16,6 +16,7 @@
 #include "page_out/devices.h"
 #include "page_out/document_info.h"
 #include "page_out/page_device.h"
+#include "page_out/page_limits.h"
 #include "vector_out/byte_sink.h"
 #include "vector_out/number_text.h"
 #include "vector_out/units.h"
@@ -66,6 +67,7 @@ class PostScriptDevice final : public FileDevice {
     if (fit_) {
       // The page of the drawing's own size: its origin is the margin's corner.
       const layout::DrawingPage g = placed_page(out_, page);
+      check_page_fits(out_, kRoutine, eps_ ? "EPS" : "PostScript", page, g, kLargestPostScriptPoints);
       box.left = box.bottom = 0;
       sx_ = static_cast<float>(g.sx);
       sy_ = static_cast<float>(g.sy);
@@ -153,7 +155,9 @@ class PostScriptDevice final : public FileDevice {
     if (fit_) {
       // EPS is one page of the whole drawing; PostScript pages each have their own size.
       const auto& d = document.drawn;
-      const auto whole = layout::fit_page(out_.options, {.ymax = d.ymax, .xmax = d.xmax, .ymin = d.ymin, .xmin = d.xmin});
+      const render::PageWindow window{.ymax = d.ymax, .xmax = d.xmax, .ymin = d.ymin, .xmin = d.xmin};
+      const auto whole = layout::fit_page(out_.options, window);
+      if (eps_) check_page_fits(out_, kRoutine, "EPS", window, whole, kLargestPostScriptPoints);
       bounds = eps_ ? bounding_box(whole.width, whole.height) : "(atend)";
     }
     write_lines(sink, {eps_ ? "%!PS-Adobe-3.0 EPSF-3.0" : "%!PS-Adobe-3.0", "%%Creator: TAVO v1.00b 10 Dec 1995"});

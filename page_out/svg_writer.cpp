@@ -16,6 +16,7 @@
 #include "page_out/document_info.h"
 #include "page_out/drawing_pens.h"
 #include "page_out/page_device.h"
+#include "page_out/page_limits.h"
 #include "page_out/page_files.h"
 #include "page_out/polylines.h"
 #include "vector_out/byte_sink.h"
@@ -110,6 +111,7 @@ class SvgDevice final : public FileDevice {
   void page(const render::Page& p) override {
     PageFile file(out_, p.window().page, kRoutine);
     const layout::DrawingPage geometry = placed_page(out_, p.window());
+    check_page_fits(out_, kRoutine, "SVG", p.window(), geometry, kLargestDrawingPoints);
     PensUsed pens;
     walk_page(p, kRoutine, out_.options, geometry, pens);
 

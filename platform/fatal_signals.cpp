@@ -18,11 +18,13 @@ enum SlotState : int { kFree = 0, kFilling = 1, kHeld = 2 };
 
 struct RemovalSlot {
   std::atomic<int> state{kFree};
+  std::atomic<int> files{-1};  // -1: the path is a file; else a folder of that many files
   char path[PATH_MAX] = {};
 };
 
-// A run holds at most the output and one saved view at a time; a process that converts on
-// many threads (the library) holds one or two for each.
+// A run holds at most the output, the folder of its further pages and one saved view at a
+// time, a batch the folder of its logs; a process that converts on many threads (the library)
+// holds one to three for each.
 std::array<RemovalSlot, 64> g_slots;
 termios g_terminalMode{};
 std::atomic<bool> g_terminalRaw{false};
@@ -31,11 +33,33 @@ std::atomic<bool> g_installed{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "the handler may only touch lock-free atomics");
 
+// Only calls that are safe in a signal handler: the names are made by hand.
+void remove_held(RemovalSlot& slot) {
+  const int files = slot.files.load();
+  if (files < 0) {
+    ::unlink(slot.path);
+    return;
+  }
+  char name[PATH_MAX + 16];
+  const std::size_t length = std::strlen(slot.path);
+  std::memcpy(name, slot.path, length);
+  name[length] = '/';
+  for (int i = 0; i < files; ++i) {
+    char digits[12];
+    int n = 0;
+    for (int v = i; n == 0 || v > 0; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+    for (int k = 0; k < n; ++k) name[length + 1 + static_cast<std::size_t>(k)] = digits[n - 1 - k];
+    name[length + 1 + static_cast<std::size_t>(n)] = '\0';
+    ::unlink(name);
+  }
+  ::rmdir(slot.path);
+}
+
 extern "C" void clean_up_and_reraise(int sig) {
   const int savedErrno = errno;
   if (g_terminalRaw.load()) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminalMode);
   for (auto& slot : g_slots) {
-    if (slot.state.load() == kHeld) ::unlink(slot.path);
+    if (slot.state.load() == kHeld) remove_held(slot);
   }
   // The default action follows once the handler returns: the run ends as killed by `sig`.
   ::signal(sig, SIG_DFL);
@@ -73,18 +97,31 @@ void install_fatal_signal_cleanup() {
   }
 }
 
-int hold_removal(const char* path) {
+namespace {
+
+int hold(const char* path, int files) {
   const std::size_t length = std::strlen(path);
   if (length >= PATH_MAX) return -1;
   for (std::size_t i = 0; i < g_slots.size(); ++i) {
     int expected = kFree;
     if (!g_slots[i].state.compare_exchange_strong(expected, kFilling)) continue;
     std::memcpy(g_slots[i].path, path, length + 1);
+    g_slots[i].files.store(files);
     g_slots[i].state.store(kHeld);
     install_fatal_signal_cleanup();
     return static_cast<int>(i);
   }
   return kNoSlot;
+}
+
+}  // namespace
+
+int hold_removal(const char* path) { return hold(path, -1); }
+
+int hold_folder_removal(const char* folder) { return hold(folder, 0); }
+
+void set_folder_files(int slot, int files) {
+  if (slot >= 0 && static_cast<std::size_t>(slot) < g_slots.size()) g_slots[static_cast<std::size_t>(slot)].files.store(files);
 }
 
 void release_removal(int slot) {

@@ -20,6 +20,10 @@ constexpr int kNoSlot = -2;
 // The path is removed if a fatal signal arrives while the slot is held. Returns the slot, -1
 // when the path is too long, or kNoSlot.
 int hold_removal(const char* path);
+// The same for a hidden folder whose files are named "0", "1", ...: the first `files` of
+// them and then the folder are removed.
+int hold_folder_removal(const char* folder);
+void set_folder_files(int slot, int files);
 void release_removal(int slot);
 
 // Holds the fatal signals back for its lifetime, so that creating a file and holding its

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/hidden_names.h"
+
 namespace platform {
 namespace {
 
@@ -58,7 +60,9 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       openError_(other.openError_),
       buffer_(std::exchange(other.buffer_, std::vector<std::uint8_t>(kBufferSize))),
       used_(std::exchange(other.used_, 0)),
-      pending_(std::move(other.pending_)) {}
+      pending_(std::move(other.pending_)),
+      companions_(std::move(other.companions_)),
+      nameCheck_(std::move(other.nameCheck_)) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
@@ -69,6 +73,8 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     std::swap(buffer_, other.buffer_);
     used_ = std::exchange(other.used_, 0);
     pending_ = std::move(other.pending_);
+    companions_ = std::move(other.companions_);
+    nameCheck_ = std::move(other.nameCheck_);
   }
   return *this;
 }
@@ -78,6 +84,7 @@ OutputFile::~OutputFile() { close(); }
 bool OutputFile::open_with(const std::string& path, int flags) {
   close();
   pending_.discard();
+  companions_.discard();
   failed_ = false;
   fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   openError_ = fd_ < 0 ? errno : 0;
@@ -101,8 +108,10 @@ bool OutputFile::open_device(const std::string& path) {
 }
 
 bool OutputFile::open_pending(const std::string& path, bool replace) {
+  if (nameCheck_) nameCheck_(path);
   close();
   pending_.discard();
+  companions_.discard();
   failed_ = false;
   fd_ = pending_.create(path, replace);
   openError_ = fd_ < 0 ? errno : 0;
@@ -110,26 +119,61 @@ bool OutputFile::open_pending(const std::string& path, bool replace) {
   return fd_ >= 0;
 }
 
+bool OutputFile::open_companion(OutputFile& page, const std::string& path, bool replace) {
+  if (nameCheck_) nameCheck_(path);
+  page.close();
+  page.pending_.discard();
+  page.companions_.discard();
+  page.failed_ = false;
+  page.used_ = 0;
+  page.fd_ = companions_.create(path, replace);
+  page.openError_ = page.fd_ < 0 ? errno : 0;
+  return page.fd_ >= 0;
+}
+
+std::vector<std::string> OutputFile::final_paths() const {
+  std::vector<std::string> paths;
+  if (pending_.active()) paths.push_back(pending_.final_path());
+  for (std::size_t i = 0; i < companions_.size(); ++i) paths.push_back(companions_.final_path(i));
+  return paths;
+}
+
 int OutputFile::commit() {
   // Nothing open: no output, or one that its writer closed and reported on itself.
-  if (fd_ < 0 && !pending_.active()) return 0;
+  if (fd_ < 0 && !pending_.active() && companions_.size() == 0) return 0;
   const bool whole = close();
   if (!whole) {
     pending_.discard();
+    companions_.discard();
     return EIO;
   }
-  return pending_.commit();
+  if (companions_.size() == 0) return pending_.commit();
+  const std::string first = pending_.active() ? pending_.final_path() : companions_.final_path(0);
+  const bool taken = pending_.active() && !pending_.replaces();
+  const FolderLock lock(folder_of(first));
+  int error = pending_.check();
+  if (error == 0) error = companions_.check_all();
+  if (error == 0) error = pending_.commit();
+  if (error == 0) {
+    error = companions_.commit_all();
+    if (error != 0 && taken) ::unlink(first.c_str());
+  }
+  pending_.discard();
+  companions_.discard();
+  return error;
 }
 
 void OutputFile::discard() {
   close();
   pending_.discard();
+  companions_.discard();
   failed_ = false;
 }
 
 bool OutputFile::open_standard_output() {
   close();
   pending_.discard();
+  companions_.discard();
   failed_ = false;
   // A copy of the descriptor, so that the file position and the append mode the shell chose
   // are kept and closing the output leaves standard output open.

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/pending_folder.h"
 #include "platform/pending_name.h"
 
 namespace platform {
@@ -35,13 +37,24 @@ class OutputFile {
   bool open_truncate(const std::string& path);
   // Opens a device for writing without blocking on it (a serial line without carrier).
   bool open_device(const std::string& path);
+  // Called with the final name of every pending file and companion before it is created; it
+  // may end the run (by an exception) when the name must not be written.
+  using NameCheck = std::function<void(const std::string& path)>;
+  void set_name_check(NameCheck check) { nameCheck_ = std::move(check); }
   // A regular file that gets its name only by commit(), when it is whole (PendingName);
   // `replace` allows commit() to replace a file of that name.
   bool open_pending(const std::string& path, bool replace);
-  // Closes the file; a pending one then takes its name. Returns 0 (also when nothing is open),
-  // EIO when bytes were lost, or the errno of the failed rename (EEXIST: the name appeared
-  // meanwhile). A pending file that is not committed is removed when the next file is opened
-  // or this object goes.
+  // Opens `page` for writing as a further file of this output (the next page of a format
+  // that writes one file a page): it takes its name `path` at commit(), together with this
+  // file, or never. `replace` as for open_pending().
+  bool open_companion(OutputFile& page, const std::string& path, bool replace);
+  // The names commit() gives: this file's when it is pending, then its companions'.
+  std::vector<std::string> final_paths() const;
+  // Closes the file; a pending one and its companions then take their names, all of them or
+  // none, one set at a time among the runs writing into the folder. Returns 0 (also when
+  // nothing is open), EIO when bytes were lost, or the errno of the failed rename (EEXIST: a
+  // name appeared meanwhile). Pending files that are not committed are removed when the next
+  // file is opened or this object goes.
   int commit();
   // Closes the file and forgets its failure; a pending one is removed without taking its name.
   void discard();
@@ -90,6 +103,8 @@ class OutputFile {
   std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(kBufferSize);
   std::size_t used_ = 0;
   PendingName pending_;
+  PendingFolder companions_;
+  NameCheck nameCheck_;
 };
 
 // What an input may be. A FIFO or a device could block the run forever or never end, so only

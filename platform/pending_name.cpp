@@ -1,59 +1,19 @@
 #include "platform/pending_name.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <ctime>
 #include <utility>
 
 #include "platform/fatal_signals.h"
+#include "platform/hidden_names.h"
 
 namespace platform {
 namespace {
 
 constexpr int kAttempts = 100;
-constexpr std::size_t kRandomChars = 10;
-
-// The folder part of `path` with its final slash ("" for a name in the current folder).
-std::string folder_of(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string random_suffix() {
-  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char bytes[kRandomChars] = {};
-  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
-    // No entropy yet: the process and the clock still tell concurrent runs apart, and a
-    // clash only costs another attempt (the file is created exclusively).
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    unsigned long long mix = static_cast<unsigned long long>(now.tv_nsec) ^
-                             (static_cast<unsigned long long>(::getpid()) << 32) ^
-                             static_cast<unsigned long long>(now.tv_sec);
-    for (auto& b : bytes) {
-      mix = mix * 6364136223846793005ULL + 1442695040888963407ULL;
-      b = static_cast<unsigned char>(mix >> 56);
-    }
-  }
-  std::string text;
-  for (const auto b : bytes) text.push_back(kChars[b % (sizeof kChars - 1)]);
-  return text;
-}
-
-// Moves `from` to `to` unless `to` exists, in one step where the file system can, else by a
-// hard link (which fails on an existing name) and removing the old name.
-int rename_no_replace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
-  if (::link(from.c_str(), to.c_str()) != 0) return errno;
-  ::unlink(from.c_str());
-  return 0;
-}
 
 }  // namespace
 
@@ -78,31 +38,14 @@ PendingName::~PendingName() { discard(); }
 
 int PendingName::create(const std::string& path, bool replace) {
   discard();
-  if (path.empty() || path.back() == '/') {
-    errno = path.empty() ? ENOENT : EISDIR;
-    return -1;
-  }
-  struct stat info {};
-  bool replacesFile = false;
-  if (::lstat(path.c_str(), &info) == 0) {
-    if (!replace) {
-      errno = EEXIST;
-      return -1;
-    }
-    if (S_ISDIR(info.st_mode)) {
-      errno = EISDIR;
-      return -1;
-    }
-    // A file the user may not write stays refused, as when it was emptied in place; the new
-    // file gets its permissions.
-    replacesFile = S_ISREG(info.st_mode);
-    if (replacesFile && ::access(path.c_str(), W_OK) != 0) return -1;
-  } else if (errno != ENOENT) {
+  mode_t mode = 0;
+  if (const int refused = check_final_name(path, replace, mode); refused != 0) {
+    errno = refused;
     return -1;
   }
   const std::string folder = folder_of(path);
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    std::string hidden = folder + ".tavo-" + random_suffix();
+    std::string hidden = hidden_name(folder);
     // No signal between creating the file and holding its removal could leave it behind.
     const FatalSignalsBlocked blocked;
     const int fd = ::open(hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -110,7 +53,7 @@ int PendingName::create(const std::string& path, bool replace) {
       if (errno == EEXIST) continue;
       return -1;
     }
-    if (replacesFile) ::fchmod(fd, info.st_mode & 07777);
+    if (mode != 0) ::fchmod(fd, mode);
     const int held = hold_removal(hidden.c_str());
     if (held == -1) {
       ::close(fd);
@@ -132,13 +75,17 @@ int PendingName::create(const std::string& path, bool replace) {
 
 int PendingName::commit() {
   if (!active()) return 0;
-  const int result = replace_ ? (::rename(hidden_.c_str(), final_.c_str()) == 0 ? 0 : errno)
-                              : rename_no_replace(hidden_, final_);
+  const int result = move_to_name(hidden_, final_, replace_);
   if (result != 0) ::unlink(hidden_.c_str());
   release_removal(std::exchange(slot_, -1));
   hidden_.clear();
   final_.clear();
   return result;
+}
+
+int PendingName::check() const {
+  mode_t mode = 0;
+  return active() ? check_final_name(final_, replace_, mode) : 0;
 }
 
 void PendingName::discard() {

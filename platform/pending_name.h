@@ -22,6 +22,10 @@ class PendingName {
   // fails with EEXIST; with it a folder fails with EISDIR.
   int create(const std::string& path, bool replace);
   bool active() const { return !hidden_.empty(); }
+  const std::string& final_path() const { return final_; }
+  bool replaces() const { return replace_; }
+  // 0 when the file could take its name now, else the errno why not (see create()).
+  int check() const;
   // Gives the hidden file (already closed by its writer) its name and returns 0, or the errno
   // of the failure: EEXIST when a file of that name appeared meanwhile and may not be
   // replaced. With `replace` a symbolic link of that name is itself replaced, never followed.

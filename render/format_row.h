@@ -50,6 +50,9 @@ struct FormatRow {
   // The default output is the input name with the extension of defaultOutput (as for every
   // drawing), never a printer port.
   bool namedAfterInput = false;
+  // One file a page (SVG, PNG, CALS): standard output takes such a format only for a plot of
+  // one page.
+  bool filePerPage = false;
 };
 
 }  // namespace render

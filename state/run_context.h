@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/console.h"
@@ -43,6 +44,9 @@ struct RunContext {
   std::optional<state::Damage> damage;        // /SALVAGE kept the plots before it
 
   platform::OutputFile output;
+  std::vector<std::string> outputsWritten;  // the files the output took, once it is committed
+  std::string configurationPath;            // the configuration file read, if one was
+  bool linkKnown = false;                   // the link settings are taken (ctx.protocol holds them)
   platform::InputFile plotFile;
   record::VectorFile vectors;
   std::vector<record::Label> labels;  // the text of the symbol strings, in drawing order

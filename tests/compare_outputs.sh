@@ -106,9 +106,12 @@ run() {
   # The date is the only text allowed to differ.
   sed -i -e 's/^%%CreationDate: .*\r$/%%CreationDate: X\r/' "$dir/o" 2> /dev/null
   mv "$dir/console" "$dir/capture" "$out/"
-  # The output and, for the formats that write a file a page, the files of further pages.
-  for f in "$dir/o" "$dir"/o-*; do
-    if [ -e "$f" ]; then mv "$f" "$out/"; fi
+  # The output and, for the formats that write a file a page, the files of further pages:
+  # "o.2", "o.3" ... ("o-2" in older builds), kept as "page-2" ... so that their bytes compare
+  # across the two namings (the console names them either way).
+  if [ -e "$dir/o" ]; then mv "$dir/o" "$out/"; fi
+  for f in "$dir"/o-* "$dir"/o.*; do
+    if [ -e "$f" ]; then mv "$f" "$out/page-${f##*/o?}"; fi
   done
 }
 

@@ -90,8 +90,8 @@ TAVO_API void tavo_close(tavo_plot* plot);
 
 /* Converts to `format` (a /FMT= keyword: "PDF", "HPGL2", "PCL5" ...; screen formats are
  * refused) and writes `output_path`, a file that must not exist unless "/OPEN" is among the
- * switches. A NULL path keeps the output in memory. Further pages of SVG and PNG are outputs
- * of their own ("name-2.svg"). */
+ * switches. A NULL path keeps the output in memory. Further pages of SVG, PNG and CALS are
+ * outputs of their own ("name.2.svg"). */
 TAVO_API tavo_status tavo_convert(tavo_plot* plot, const char* format, const char* output_path);
 /* The outputs of the last conversion: their paths ("" in memory) and, in memory, their bytes. */
 TAVO_API size_t tavo_output_count(const tavo_plot* plot);

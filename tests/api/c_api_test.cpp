@@ -65,8 +65,8 @@ std::string program_output(const fs::path& plot, const std::string& format, cons
   const auto r = support::run_tavo(dir.path(), args, {{"SOURCE_DATE_EPOCH", "1700000000"}});
   EXPECT_EQ(r.status, 0) << r.out;
   std::string all = support::read_file(dir / ("out" + ending));
-  for (int page = 2; fs::exists(dir / ("out-" + std::to_string(page) + ending)); ++page) {
-    all += support::read_file(dir / ("out-" + std::to_string(page) + ending));
+  for (int page = 2; fs::exists(dir / ("out." + std::to_string(page) + ending)); ++page) {
+    all += support::read_file(dir / ("out." + std::to_string(page) + ending));
   }
   return all;
 }
@@ -106,6 +106,29 @@ TEST(CApi, OutputPathsAndTheirPages) {
   // The output exists now: without /OPEN it is not replaced.
   EXPECT_EQ(tavo_convert(plot.handle, "svg", (dir / "sheet.svg").c_str()), TAVO_STOPPED);
   EXPECT_EQ(std::string(tavo_stop_line(plot.handle)), "STOP [TAVO]");
+}
+
+// A plot of three pages in a format that writes a file a page: the outputs are the files the
+// program writes, "name.2.ext" and "name.3.ext" after the first, at a path and in memory.
+TEST(CApi, EveryPageOfAFormatOfOneFileAPageIsAnOutput) {
+  const auto plot3 = fs::path(TAVO_SOURCE_DIR) / "tests/fixtures/batch_and_pages/pages_3plots_28B.pci";
+  const std::string link = "/CFG=1;2;3;F;T";  // the link of the fixture
+  for (const auto& [format, ending] : {std::pair{"SVG", ".svg"}, std::pair{"PNG", ".png"}, std::pair{"CALS", ".cal"}}) {
+    SCOPED_TRACE(format);
+    support::TempDir dir;
+    const Plot plot(plot3, {link});
+    ASSERT_EQ(tavo_convert(plot.handle, format, (dir / ("p" + std::string(ending))).c_str()), TAVO_OK)
+        << tavo_report(plot.handle);
+    ASSERT_EQ(tavo_output_count(plot.handle), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      const std::string want = (dir / (i == 0 ? "p" + std::string(ending) : "p." + std::to_string(i + 1) + ending)).string();
+      EXPECT_EQ(std::string(tavo_output_path(plot.handle, i)), want);
+      EXPECT_TRUE(fs::exists(want)) << want;
+    }
+    const auto program = program_output(plot3, format, ending, {link});
+    EXPECT_FALSE(program.empty());
+    EXPECT_EQ(plot.convert(format), program);
+  }
 }
 
 TEST(CApi, BytesConvertAsStandardInput) {

@@ -28,6 +28,8 @@ FileReport sample_report() {
   r.checksum = true;
   r.xonXoff = false;
   r.linkSource = "auto";
+  r.outputs = {"out/m.svg", "out/m.2.svg", "out/a=b\\c\nd.svg"};
+  r.linkKnown = false;
   return r;
 }
 
@@ -65,17 +67,24 @@ TEST(FileReportTest, RunStateBecomesTheReport) {
   ctx.rawExtents = {.xmin = 0, .xmax = 2032, .ymin = -2032, .ymax = 4064};
   ctx.protocol = {.syncCount = 1, .syncValue = 2, .eomValue = 3, .checksumOn = true, .xonXoffOrDirect = true};
 
-  // Same maxima: the extents are the code's, as the run report prints them.
+  // Same maxima, other minima: the run report prints a "Code:" and a "Plot:" line, and the
+  // extents are the Plot line's.
   ctx.drawnExtents = {.xmin = -500, .xmax = 2032, .ymin = 0, .ymax = 4064};
   auto r = file_report(ctx, "", {});
   EXPECT_TRUE(r.converted);
-  EXPECT_EQ(r.extents, (ExtentsMm{0, -25.4, 25.4, 50.8}));
+  EXPECT_EQ(r.extents, (ExtentsMm{-6.25, 0, 25.4, 50.8}));
   EXPECT_EQ(r.codeExtents, (ExtentsMm{0, -25.4, 25.4, 50.8}));
   EXPECT_EQ(r.pensUsed, (std::vector<int>{2, 9}));
   EXPECT_EQ(r.bytesRead, 610u);
   EXPECT_EQ(r.messages, 5u);
   EXPECT_TRUE(r.errorLines.empty());
   EXPECT_EQ(r.linkSource, "file");
+  EXPECT_FALSE(r.linkKnown);  // the run ended before it took link settings
+  ctx.linkKnown = true;
+  ctx.outputsWritten = {"a.svg", "a.2.svg"};
+  EXPECT_TRUE(file_report(ctx, "", {}).linkKnown);
+  EXPECT_EQ(file_report(ctx, "", {}).outputs, ctx.outputsWritten);
+  EXPECT_TRUE(file_report(ctx, "DSHLIN", {}).outputs.empty());
   ctx.options.linkSource = core::LinkSource::CommandLine;
   EXPECT_EQ(file_report(ctx, "", {}).linkSource, "cfg");
   EXPECT_FALSE(r.damageByte);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/output_formats.h"
 #include "tests/support/external_tools.h"
 #include "tests/support/pci_builder.h"
 #include "tests/support/samples.h"
@@ -264,11 +265,15 @@ TEST(BatchE2eTest, ArchiveConvertsWithNamesLogsManifestAndFailures) {
             "{\"input\": \"house.pci\", \"outputs\": [\"out/house.hpgl\"], \"log\": \"out/house.hpgl.log\", "
             "\"status\": \"converted\", \"stop\": null, \"message\": null, \"error_lines\": [], \"exit_status\": 0, "
             "\"signal\": null, \"bytes_read\": 610, \"messages\": 5, \"plots\": 1, \"vectors\": 103, "
-            "\"extents_mm\": {\"xmin\": 0.00, \"ymin\": 0.00, \"xmax\": 162.50, \"ymax\": 140.00}, "
+            "\"extents_mm\": {\"xmin\": -37.50, \"ymin\": 0.00, \"xmax\": 162.50, \"ymax\": 140.00}, "
             "\"code_extents_mm\": {\"xmin\": 0.00, \"ymin\": 0.00, \"xmax\": 162.50, \"ymax\": 140.00}, "
             "\"pens_used\": [1, 2, 3, 4], \"link\": {\"sync_count\": 1, \"sync\": 2, \"eom\": 3, \"checksum\": true, "
             "\"xon_xoff\": true, \"source\": \"file\"}, \"seconds\": "
                 + manifest_line_of(manifest, "house.pci").substr(manifest_line_of(manifest, "house.pci").rfind(' ') + 1));
+  // The extents are those of the report's "Plot:" lines.
+  const auto houseLog = split_lines(support::read_file(a.dir / "out/house.hpgl.log"));
+  EXPECT_TRUE(has_line(houseLog, "Plot:  Min. X    -37.50 mm  Y      0.00 mm")) << support::read_file(a.dir / "out/house.hpgl.log");
+  EXPECT_TRUE(has_line(houseLog, "       Max. X    162.50 mm  Y    140.00 mm"));
   const auto cut = manifest_line_of(manifest, "cut.pci");
   EXPECT_NE(cut.find("\"outputs\": [], \"log\": \"out/cut.hpgl.log\", \"status\": \"failed\", \"stop\": \"RDBUFF\", "
                      "\"message\": \"EOF reached\", \"error_lines\": [\"EOF reached\", \"Position 0000012C \", "
@@ -349,6 +354,7 @@ Strings hidden_files(const fs::path& dir) {
   for (const auto& e : fs::directory_iterator(dir)) {
     if (e.path().filename().string().starts_with(".tavo-")) names.push_back(e.path().filename().string());
   }
+  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -369,13 +375,23 @@ TEST(BatchE2eTest, KilledChildIsReportedAndTheBatchGoesOn) {
   const auto pid = start(a.dir.path(), a.slow_batch({}), io / "out", io / "err");
   const auto kids = wait_for_children(pid, 1);
   ASSERT_EQ(kids.size(), 1u);
-  // Killed once it is converting: its log has the lines of the input pass.
-  for (int i = 0; i < 1000 && support::read_file(a.dir / "slow.pcl.log").find("Input file: SLOW.PCI") == std::string::npos; ++i) {
+  // Killed once it is converting: its log has the lines of the input pass. The log takes its
+  // name only when the file has ended, so it is read through the child's standard output.
+  const auto growingLog = "/proc/" + std::to_string(kids.front()) + "/fd/1";
+  for (int i = 0; i < 1000 && support::read_file(growingLog).find("Input file: SLOW.PCI") == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  // A run beside the batch, writing into the same folder, holds hidden files of its own: they
+  // are not the killed child's, and stay.
+  support::write_file(a.dir / ".tavo-OtherRun01", "another run's page 1");
+  fs::create_directory(a.dir / ".tavo-OtherRun02");
+  support::write_file(a.dir / ".tavo-OtherRun02/0", "another run's page 2");
   ::kill(kids.front(), SIGKILL);
   const auto r = finish(pid, io / "out", io / "err");
   EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(hidden_files(a.dir.path()), (Strings{".tavo-OtherRun01", ".tavo-OtherRun02"}));
+  fs::remove_all(a.dir / ".tavo-OtherRun01");
+  fs::remove_all(a.dir / ".tavo-OtherRun02");
   EXPECT_TRUE(has_line(r.errLines, "SLOW.PCI  FAILED  killed by signal 9 (Killed)")) << r.err;
   EXPECT_TRUE(has_line(r.lines, "HOUSE.PCI -> house.pcl  1 plot, 103 vectors")) << r.out;
   EXPECT_FALSE(fs::exists(a.dir / "slow.pcl"));
@@ -592,6 +608,48 @@ TEST(PipeE2eTest, PlotFromStandardInputOutputToStandardOutput) {
   EXPECT_EQ(support::read_file(a.dir / "console.txt"), expected);
   const auto eps = support::read_file(a.dir / "house.eps");
   EXPECT_TRUE(eps.starts_with("%!PS-Adobe")) << hp2xx.out << hp2xx.err;
+}
+
+// Standard output takes one stream: every format writes a plot of one page to it as it would to
+// a file; a plot of several pages too, but for the formats of one file a page, which stop with
+// a line that says so before a byte reaches it. A plot from standard input without /FILE= goes
+// to standard output as well, with the console on standard error.
+TEST(PipeE2eTest, EveryFormatToStandardOutput) {
+  Archive a;
+  fs::copy_file(fs::path(TAVO_SOURCE_DIR) / "tests/fixtures/batch_and_pages/pages_3plots_28B.pci", a.dir / "three.pci");
+  const std::map<std::string, std::string> env{{"SOURCE_DATE_EPOCH", "820540800"}};
+  for (const auto& format : app::output_formats()) {
+    if (format.kind != app::FormatClass::Vector && format.kind != app::FormatClass::Page) continue;
+    const std::string fmt = "/FMT=" + std::string(format.keyword);
+    for (const auto& [plot, link] : {std::pair{"house.pci", "/AUTO"}, std::pair{"three.pci", "/CFG=1;2;3;F;T"}}) {
+      SCOPED_TRACE(std::string(format.keyword) + " " + plot);
+      const bool pages = std::string(plot) == "three.pci";
+      const auto file = run(a.dir.path(), {plot, fmt, link, "/FILE=ref.out", "/OPEN"}, "/dev/null", "", env);
+      ASSERT_EQ(file.status, 0) << file.out;
+      const auto piped = run(a.dir.path(), {plot, fmt, link, "/FILE=-"}, "/dev/null", "", env);
+      if (pages && format.filePerPage) {
+        EXPECT_EQ(piped.status, 1);
+        EXPECT_EQ(piped.out, "");
+        EXPECT_NE(piped.err.find(std::string(format.keyword) + " writes one file a page: standard output takes a plot "
+                                 "of one page, this one has 3 (give /FILE=<name> or /MERGE)\nSTOP [TAVO]\n"),
+                  std::string::npos)
+            << piped.err;
+        continue;
+      }
+      EXPECT_EQ(piped.status, 0) << piped.err;
+      EXPECT_EQ(piped.out, support::read_file(a.dir / "ref.out"));
+      // From standard input: /FILE=- or no /FILE= at all give the same bytes.
+      const auto from = run(a.dir.path(), {"-", fmt, link, "/FILE=-"}, (a.dir / plot).string(), "", env);
+      const auto plain = run(a.dir.path(), {"-", fmt, link}, (a.dir / plot).string(), "", env);
+      EXPECT_EQ(plain.status, 0) << plain.err;
+      EXPECT_EQ(plain.out, from.out);
+      EXPECT_NE(plain.err.find("\nInput file: -\n"), std::string::npos) << plain.err;
+    }
+  }
+  for (const auto& e : fs::directory_iterator(a.dir.path())) {
+    const auto name = e.path().filename().string();
+    EXPECT_FALSE(name.starts_with("-") || name.starts_with(".tavo-")) << name;
+  }
 }
 
 // /AUTO reads the head of the plot before the run reads it all: standard input too.

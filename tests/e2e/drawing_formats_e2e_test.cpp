@@ -117,22 +117,22 @@ TEST(DrawingFormats, SeveralPlotsArePagesAndMergeIsOne) {
     r = support::run_tavo(dir.path(), {"two.pci", std::string("/FMT=") + format, "/PAPER=FIT"});
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(r.contains_line(std::string(format) + " output file: TWO." + format)) << r.out;
-    EXPECT_TRUE(r.contains_line(std::string(format) + " output file: TWO-2." + format)) << r.out;
+    EXPECT_TRUE(r.contains_line(std::string(format) + " output file: TWO.2." + format)) << r.out;
     EXPECT_TRUE(r.contains_line("Processing plot   2, page of 60.8 x 60.8 mm")) << r.out;
     EXPECT_TRUE(fs::exists(dir / ("two." + lower)));
-    EXPECT_TRUE(fs::exists(dir / ("two-2." + lower)));
-    EXPECT_FALSE(fs::exists(dir / ("two-3." + lower)));
+    EXPECT_TRUE(fs::exists(dir / ("two.2." + lower)));
+    EXPECT_FALSE(fs::exists(dir / ("two.3." + lower)));
     // A further page is not replaced without /OPEN either.
     fs::remove(dir / ("two." + lower));
     r = support::run_tavo(dir.path(), {"two.pci", std::string("/FMT=") + format});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.contains_line("Open error output file TWO-2." + std::string(format))) << r.out;
+    EXPECT_TRUE(r.contains_line("Open error output file TWO.2." + std::string(format))) << r.out;
     EXPECT_TRUE(r.contains_line(std::string("STOP [CC") + format + "]")) << r.out;
 
     r = support::run_tavo(dir.path(), {"two.pci", std::string("/FMT=") + format, "/MERGE", "/FILE=m." + lower});
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(fs::exists(dir / ("m." + lower)));
-    EXPECT_FALSE(fs::exists(dir / ("m-2." + lower)));
+    EXPECT_FALSE(fs::exists(dir / ("m.2." + lower)));
   }
   r = support::run_tavo(dir.path(), {"two.pci", "/FMT=PDF", "/MERGE", "/FILE=m.pdf"});
   ASSERT_EQ(r.status, 0) << r.out;
@@ -164,7 +164,7 @@ TEST(DrawingFormats, AStopAtAFurtherPageLeavesNoFile) {
   write_two_plots(dir);
   const auto r = support::run_tavo(dir.path(), {"two.pci", "/FMT=PNG", "/PAPER=FIT", "/DPI=10000x10"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(r.contains_line("PNG output file: TWO-2.PNG")) << r.out;
+  EXPECT_TRUE(r.contains_line("PNG output file: TWO.2.PNG")) << r.out;
   EXPECT_TRUE(r.contains_line("Page of 23937 x 24 pixels too large, at most 20000 on a side: lower /DPI=<dpi>")) << r.out;
   EXPECT_TRUE(r.contains_line("STOP [CCPNG]")) << r.out;
   for (const auto& entry : fs::directory_iterator(dir.path())) {

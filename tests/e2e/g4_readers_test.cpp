@@ -121,12 +121,12 @@ TEST(G4Readers, CalsFilesArePagesThatImageMagickReads) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(r.contains_line("CALS output file: TWO.CAL")) << r.out;
   ASSERT_TRUE(fs::exists(p.dir / "two.cal"));
-  ASSERT_TRUE(fs::exists(p.dir / "two-2.cal")) << r.out;
+  ASSERT_TRUE(fs::exists(p.dir / "two.2.cal")) << r.out;
   ASSERT_EQ(p.run({"two.pci", "/FMT=PCL4", "/FILE=two.pcl"}).status, 0);
   const auto pcl = support::decode_pcl(support::read_file(p.dir / "two.pcl"));
   ASSERT_EQ(pcl.size(), 2u);
   int page = 0;
-  for (const std::string file : {"two.cal", "two-2.cal"}) {
+  for (const std::string file : {"two.cal", "two.2.cal"}) {
     SCOPED_TRACE(file);
     const auto bytes = support::read_file(p.dir / file);
     ASSERT_GT(bytes.size(), 2048u);
@@ -153,9 +153,13 @@ TEST(G4Readers, StandardOutputAndTheSizeLimit) {
   r = p.run({"house.pci", "/FMT=CALS", "/FILE=-"});
   ASSERT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("srcdocid: HOUSE.PCI"), std::string::npos);
+  // A plot of several pages stops before a byte of its first page is out.
   r = p.run({"two.pci", "/FMT=CALS", "/FILE=-"});
-  EXPECT_TRUE(r.contains_line("CALS writes one page a file: several pages cannot go to /FILE=-")) << r.out;
-  EXPECT_TRUE(r.contains_line("STOP [CCCALS]")) << r.out;
+  EXPECT_TRUE(r.contains_line(
+      "CALS writes one file a page: standard output takes a plot of one page, this one has 2 (give /FILE=<name> or /MERGE)"))
+      << r.out;
+  EXPECT_TRUE(r.contains_line("STOP [TAVO]")) << r.out;
+  EXPECT_EQ(r.out.find("srcdocid"), std::string::npos) << r.out;
   // Rows along the plot's X axis (200 mm), the pixels of a row across it (140 mm): each too many
   // at 600 dpi enlarged so much, and the row too long for a band though the page has few rows.
   for (const auto& [scale, size] : {std::pair{"/SCALE=100", "330727 x 472459"}, std::pair{"/SCALE=0.1;20", "66160 x 491"}}) {
@@ -170,13 +174,13 @@ TEST(G4Readers, StandardOutputAndTheSizeLimit) {
   }
 }
 
-// /BATCH names the outputs after their inputs; the manifest names the output of each input (for
-// CALS, as for PNG and SVG, the file of the first page).
+// /BATCH names the outputs after their inputs; the manifest names every file of each input (for
+// CALS, as for PNG and SVG, the file of each page).
 TEST(G4Readers, BatchWritesAndListsEveryFile) {
   Plots p;
   fs::create_directory(p.dir / "out");
   for (const auto& [format, outputs] :
-       {std::pair{"TIFF", R"("outputs": ["out/two.tif"])"}, std::pair{"CALS", R"("outputs": ["out/two.cal"])"}}) {
+       {std::pair{"TIFF", R"("outputs": ["out/two.tif"])"}, std::pair{"CALS", R"("outputs": ["out/two.cal", "out/two.2.cal"])"}}) {
     SCOPED_TRACE(format);
     const auto r = p.run({"/BATCH", "two.pci", "house.pci", std::string("/FMT=") + format, "/FILE=out",
                           "/MANIFEST=out/manifest.jsonl", "/OPEN"});
@@ -186,7 +190,7 @@ TEST(G4Readers, BatchWritesAndListsEveryFile) {
     EXPECT_NE(manifest.find(outputs), std::string::npos) << manifest;
     EXPECT_NE(manifest.find(R"("input": "house.pci", "outputs": ["out/house.)"), std::string::npos) << manifest;
   }
-  EXPECT_TRUE(fs::exists(p.dir / "out/two-2.cal"));
+  EXPECT_TRUE(fs::exists(p.dir / "out/two.2.cal"));
 }
 
 }  // namespace

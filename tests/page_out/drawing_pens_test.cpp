@@ -15,9 +15,10 @@ TEST(DrawingPage, FurtherPagesAreNumberedBeforeTheExtension) {
     int page;
     const char* want;
   };
-  for (const auto& c : {Case{"house.svg", 1, "house.svg"}, Case{"house.svg", 2, "house-2.svg"},
-                        Case{"HOUSE.SVG", 12, "HOUSE-12.SVG"}, Case{"out/plot", 3, "out/plot-3"},
-                        Case{"my.dir/plot", 2, "my.dir/plot-2"}, Case{"a.b.png", 2, "a.b-2.png"}}) {
+  for (const auto& c : {Case{"house.svg", 1, "house.svg"}, Case{"house.svg", 2, "house.2.svg"},
+                        Case{"HOUSE.SVG", 12, "HOUSE.12.SVG"}, Case{"out/plot", 3, "out/plot.3"},
+                        Case{"my.dir/plot", 2, "my.dir/plot.2"}, Case{"a.b.png", 2, "a.b.2.png"},
+                        Case{"out/multi3-2.svg", 2, "out/multi3-2.2.svg"}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(page_file_name(c.name, c.page), c.want);
   }

@@ -1,5 +1,6 @@
-// Output files that take their name only when whole, the removal of their hidden files on a
-// fatal signal, and inputs that must be regular files.
+// Output files that take their name only when whole (alone, or with their further pages: all
+// of them or none), the logs of a batch that take theirs one at a time, the removal of their
+// hidden files on a fatal signal, and inputs that must be regular files.
 #include "platform/pending_name.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <set>
 
 #include "platform/fatal_signals.h"
+#include "platform/pending_folder.h"
 #include "platform/files.h"
 #include "tests/support/temp_dir.h"
 
@@ -173,26 +175,103 @@ TEST(PendingOutputTest, LostBytesAreNotCommitted) {
   EXPECT_EQ(OutputFile().commit(), 0);
 }
 
-// A child that holds a pending file and is ended by `sig`; the parent sees the folder.
+// A child that holds a pending file (with further pages, in their hidden folder) and is ended
+// by `sig`; the parent sees the folder.
 TEST(PendingOutputTest, AFatalSignalRemovesTheHiddenFile) {
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
-    SCOPED_TRACE(strsignal(sig));
-    support::TempDir dir;
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      OutputFile f;
-      if (!f.open_pending((dir / "out").string(), true)) ::_exit(2);
-      f.write(std::string(1000, 'x'));
-      f.flush();
-      ::raise(sig);
-      ::_exit(3);
+  for (const int pages : {0, 11}) {
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+      SCOPED_TRACE(std::string(strsignal(sig)) + ", pages: " + std::to_string(pages));
+      support::TempDir dir;
+      const pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        OutputFile f;
+        if (!f.open_pending((dir / "out").string(), true)) ::_exit(2);
+        f.write(std::string(1000, 'x'));
+        f.flush();
+        for (int page = 2; page < 2 + pages; ++page) {
+          OutputFile p;
+          if (!f.open_companion(p, (dir / ("out.p" + std::to_string(page))).string(), true)) ::_exit(2);
+          p.write(std::string(1000, 'x'));
+          p.close();
+        }
+        ::raise(sig);
+        ::_exit(3);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      ASSERT_TRUE(WIFSIGNALED(status)) << status;
+      EXPECT_EQ(WTERMSIG(status), sig);
+      EXPECT_TRUE(fs::is_empty(dir.path()));
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status)) << status;
-    EXPECT_EQ(WTERMSIG(status), sig);
-    EXPECT_TRUE(fs::is_empty(dir.path()));
+  }
+}
+
+void write_text(int fd, const std::string& text) {
+  ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  ::close(fd);
+}
+
+TEST(PendingFolderTest, EachFileTakesItsNameWhenCommitted) {
+  support::TempDir dir;
+  PendingFolder logs;
+  write_text(logs.create((dir / "a.log").string(), false), "a");
+  write_text(logs.create((dir / "b.log").string(), false), "b");
+  const auto hidden = names(dir.path());
+  ASSERT_EQ(hidden.size(), 1u);
+  EXPECT_TRUE(hidden.begin()->starts_with(".tavo-")) << *hidden.begin();
+  EXPECT_EQ(support::read_file(logs.hidden_path(1)), "b");
+  EXPECT_EQ(logs.commit(1), 0);
+  EXPECT_EQ(names(dir.path()).count("b.log"), 1u);
+  EXPECT_FALSE(fs::exists(dir / "a.log"));
+  EXPECT_EQ(logs.commit(0), 0);
+  // The hidden folder goes with the last file.
+  EXPECT_EQ(names(dir.path()), (std::set<std::string>{"a.log", "b.log"}));
+  EXPECT_EQ(support::read_file(dir / "a.log"), "a");
+}
+
+TEST(PendingFolderTest, FilesNotCommittedLeaveNothing) {
+  support::TempDir dir;
+  {
+    PendingFolder pages;
+    write_text(pages.create((dir / "p2").string(), true), "2");
+    write_text(pages.create((dir / "p3").string(), true), "3");
+  }
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  // Files of one folder only.
+  fs::create_directory(dir / "sub");
+  PendingFolder pages;
+  write_text(pages.create((dir / "p2").string(), true), "2");
+  EXPECT_EQ(pages.create((dir / "sub/p3").string(), true), -1);
+  EXPECT_EQ(errno, EXDEV);
+}
+
+TEST(PendingFolderTest, AnOutputAndItsPagesAreNamedTogetherOrNotAtAll) {
+  for (const bool clash : {false, true}) {
+    SCOPED_TRACE(clash ? "page 3 appears meanwhile" : "no clash");
+    support::TempDir dir;
+    OutputFile out;
+    ASSERT_TRUE(out.open_pending((dir / "o.svg").string(), false));
+    out.write(std::string_view("1"));
+    for (const char* page : {"o.p2.svg", "o.p3.svg"}) {
+      OutputFile p;
+      ASSERT_TRUE(out.open_companion(p, (dir / page).string(), false));
+      p.write(std::string_view(page));
+      ASSERT_TRUE(p.close());
+    }
+    EXPECT_EQ(out.final_paths(), (std::vector<std::string>{(dir / "o.svg").string(), (dir / "o.p2.svg").string(),
+                                                           (dir / "o.p3.svg").string()}));
+    // Nothing is named before the commit.
+    EXPECT_EQ(names(dir.path()).size(), 2u);
+    if (clash) support::write_file(dir / "o.p3.svg", "other");
+    EXPECT_EQ(out.commit(), clash ? EEXIST : 0);
+    if (clash) {
+      EXPECT_EQ(names(dir.path()), std::set<std::string>{"o.p3.svg"});
+      EXPECT_EQ(support::read_file(dir / "o.p3.svg"), "other");
+    } else {
+      EXPECT_EQ(names(dir.path()), (std::set<std::string>{"o.svg", "o.p2.svg", "o.p3.svg"}));
+      EXPECT_EQ(support::read_file(dir / "o.p2.svg"), "o.p2.svg");
+    }
   }
 }
 

@@ -28,8 +28,8 @@ def program(tmp_path, plot, fmt, *switches, stdin=None):
                          input=stdin, capture_output=True, env={**os.environ, "TAVOCL": ""})
     outputs = [tmp_path / "out.x"]
     page = 2
-    while (tmp_path / f"out-{page}.x").exists():
-        outputs.append(tmp_path / f"out-{page}.x")
+    while (tmp_path / f"out.{page}.x").exists():
+        outputs.append(tmp_path / f"out.{page}.x")
         page += 1
     return run, [p.read_bytes() for p in outputs if p.exists()]
 
