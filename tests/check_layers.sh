@@ -5,7 +5,7 @@
 # its name (blocks that only forward-declare names of other folders aside).
 set -uo pipefail
 cd "$(dirname "$0")/.."
-layers=(platform core record geometry state render layout input pipeline symbols decoder vector_out page_out preview app)
+layers=(platform core record geometry state render layout archive input pipeline symbols decoder vector_out page_out preview app)
 rank() { local i; for i in "${!layers[@]}"; do [ "${layers[$i]}" = "$1" ] && echo "$i" && return; done; echo -1; }
 bad=0
 for dir in "${layers[@]}"; do
