@@ -1,5 +1,7 @@
 #include "tests/support/labelled_plot.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "tests/support/symbol_builder.h"
@@ -12,14 +14,19 @@ PciFile labelled_plot(const LabelledPlot& spec) {
   // character.
   long long x = 0, y = 0;
   const long long advance = spec.textCell * 15 / 16;
-  auto move_to = [&](Message& m, long long tx, long long ty) {
-    m.pen_up().delta(tx - x, ty - y);
-    x = tx, y = ty;
+  // Long ways go in pieces that three radix digits hold.
+  auto go_to = [&](Message& m, long long tx, long long ty) {
+    constexpr long long kPiece = 200000;
+    const long long pieces = std::max(std::llabs(tx - x), std::llabs(ty - y)) / kPiece + 1;
+    const long long x0 = x, y0 = y;
+    for (long long k = 1; k <= pieces; ++k) {
+      const long long nx = x0 + (tx - x0) * k / pieces, ny = y0 + (ty - y0) * k / pieces;
+      m.delta(nx - x, ny - y);
+      x = nx, y = ny;
+    }
   };
-  auto draw_to = [&](Message& m, long long tx, long long ty) {
-    m.pen_down().delta(tx - x, ty - y);
-    x = tx, y = ty;
-  };
+  auto move_to = [&](Message& m, long long tx, long long ty) { go_to(m.pen_up(), tx, ty); };
+  auto draw_to = [&](Message& m, long long tx, long long ty) { go_to(m.pen_down(), tx, ty); };
   auto write = [&](Message& m, const std::string& text) {
     symbol_string(m, text);
     x += static_cast<long long>(text.size()) * advance;
@@ -27,6 +34,7 @@ PciFile labelled_plot(const LabelledPlot& spec) {
   for (int plot = 1; plot <= spec.plots; ++plot) {
     Message frame;
     frame.search_address(plot).pen_select(1);
+    if (spec.multiplier > 1) frame.scaling(spec.multiplier);
     move_to(frame, 0, 0);
     draw_to(frame, spec.width, 0);
     draw_to(frame, spec.width, spec.height);

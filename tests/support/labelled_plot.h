@@ -14,6 +14,7 @@ struct LabelledPlot {
   long long width = 16256;  // the frame in plotter steps (8 x 5 inches at 2032 an inch)
   long long height = 10160;
   long long textCell = 271; // the CONTROLLER SYMBOL SCALING delta: 254 steps a character
+  int multiplier = 1;       // the SCALING command's step multiplier (up to 90), for vast plots
 };
 
 PciFile labelled_plot(const LabelledPlot& spec = {});
