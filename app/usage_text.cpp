@@ -32,14 +32,15 @@ void print_usage(core::Console& console) {
       "       /LIST            Command summary only",
       "",
       "       /FMT=VIEW        Viewer window: wheel zoom, drag, pens and pages at hand",
-      "       /FMT=PDF         PDF, one page a plot, true to size at /PAPER=FIT",
+      "       /FMT=PDF         PDF/A-2b: a page a plot, a layer a pen, searchable text",
       "       /FMT=SVG         SVG, one file a page, one group a pen",
       "       /FMT=DXF         DXF for CAD, true size in mm, one layer a pen",
       "       /FMT=PNG         PNG, one file a page, anti-aliased at /DPI=",
       "       /DPI=<dpi>       Resolution of PNG output, e.g. /DPI=300, /DPI=300x150",
       "       /PAPER=FIT       Page of the drawing's size (PS, EPS, PDF, SVG, PNG)",
+      "       /PAPER=<sheet>   PDF, SVG, PNG also A1, A0, LETTER, LEGAL, TABLOID",
       "       /WIDTH=<width>   PDF, SVG, PNG: pen widths in 1/10 mm, e.g. /WIDTH=333333333",
-      "       /TEXT=NONE       DXF: no text of the symbol strings",
+      "       /TEXT=NONE       DXF, PDF, SVG: no text of the symbol strings",
   };
   for (const auto line : kLines) console.new_line(line);
 }
