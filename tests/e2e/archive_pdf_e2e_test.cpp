@@ -196,6 +196,9 @@ TEST(ArchiveTitles, TheFilesOwnNameInBatchRuns) {
     EXPECT_EQ(shell(dir, "/usr/bin/python3 -c \"import pikepdf; "
                          "print(pikepdf.open('t.pdf').open_metadata()['dc:title'])\"").out,
               std::string(e.title) + "\n");
+    // A title in UTF-16 agrees with the XMP as well.
+    const auto clauses = shell(dir, "/usr/bin/python3 '" TAVO_SOURCE_DIR "/tests/pdfa_clauses.py' t.pdf");
+    EXPECT_EQ(clauses.status, 0) << clauses.out;
   }
 }
 
