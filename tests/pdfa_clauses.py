@@ -74,6 +74,19 @@ def check_xref(data):
     return problems, offsets
 
 
+def check_indirect_objects(data, offsets):
+    # 6.1.9: "n 0 obj" with single spaces and an end of line after it; "endobj" after an end of
+    # line and followed by one.
+    problems = []
+    for number, offset in offsets.items():
+        if not re.match(rb"%d 0 obj(\r\n|\r|\n)" % number, data[offset:offset + 24]):
+            problems.append(f"object {number}: 'obj' not followed by an end of line")
+        end = data.find(b"endobj", offset)
+        if end < 1 or data[end - 1:end] not in (b"\n", b"\r") or data[end + 6:end + 7] not in (b"\n", b"\r"):
+            problems.append(f"object {number}: 'endobj' without its ends of line")
+    return problems
+
+
 def check_streams(pdf, data, offsets):
     # 6.1.7.1: "stream" followed by CR LF or LF, "endstream" preceded by an end of line, the
     # /Length the number of bytes between; no /F, /FFilter, /FDecodeParms. 6.1.7.2: no LZW.
@@ -108,7 +121,7 @@ def check_streams(pdf, data, offsets):
 
 
 def check_strings_and_names(data):
-    # 6.1.6: hexadecimal strings have an even number of digits; 6.1.8: names at most 127 bytes.
+    # 6.1.6: hexadecimal strings (of the first 200 KB) have an even number of digits.
     problems = []
     for m in re.finditer(rb"(?<!<)<([0-9A-Fa-f\s]*)>(?!>)", data[:200000]):
         digits = re.sub(rb"\s", b"", m.group(1))
@@ -194,7 +207,7 @@ def check_colour(pdf):
 
 
 def check_transparency(pdf):
-    # 6.4: no soft masks, no transparency groups, constant alpha 1, blend mode Normal.
+    # 6.2.10: no soft masks, no transparency groups, constant alpha 1, blend mode Normal.
     problems = []
     for n, page in enumerate(pdf.pages, 1):
         if "/Group" in page:
@@ -267,8 +280,8 @@ def check_fonts(pdf):
 
 
 def check_invisible_text(pdf):
-    # 6.2.11.3.1 asks for embedded fonts even in rendering mode 3: the text's font is the one
-    # above; here the text is only checked to be in mode 3, within a text object.
+    # Not a clause of its own: the text of symbol strings is shown in rendering mode 3 (its
+    # font is embedded all the same, 6.2.11.4.1), within text objects.
     problems = []
     mode = 0
     inside = False
@@ -304,9 +317,9 @@ def xmp_date(text):
 
 
 def check_metadata(pdf):
-    # 6.6.2.1: the catalogue's /Metadata is an XMP stream of /Type /Metadata /Subtype /XML,
-    # its packet header without bytes or encoding attributes; 6.6.4: pdfaid:part 2 and
-    # conformance B; 6.6.3: the document information agrees with the XMP.
+    # 6.6.2: the catalogue's /Metadata is an XMP stream of /Type /Metadata /Subtype /XML, its
+    # packet header without bytes or encoding attributes, and the document information
+    # agrees with the XMP; 6.6.4: pdfaid:part 2 and conformance B.
     problems = []
     stream = pdf.Root.get("/Metadata")
     if stream is None:
@@ -346,8 +359,8 @@ def check_metadata(pdf):
 
 
 def check_forbidden(pdf):
-    # 6.1.10?: no /AA, no JavaScript, 6.3: no annotations here, 6.5: no actions, 6.8: no
-    # embedded files, 6.1.11: no alternate presentations, 6.1.12?: no /Encrypt (above).
+    # 6.3: no annotations here, 6.4: no forms, 6.5: no actions (/AA, /OpenAction), 6.8: no
+    # embedded files (/Names), 6.1.12: no permissions.
     problems = []
     root = pdf.Root
     for key in ("/AA", "/OpenAction", "/Names", "/AcroForm", "/Threads", "/Perms", "/Requirements"):
@@ -413,14 +426,15 @@ def main(path):
     clause("6.1.4", "cross-reference table", xref_problems)
     clause("6.1.6", "string objects", check_strings_and_names(data))
     clause("6.1.7", "stream objects and filters", check_streams(pdf, data, offsets))
+    clause("6.1.9", "indirect objects", check_indirect_objects(data, offsets))
     clause("6.1.13", "implementation limits", check_limits(pdf))
     clause("6.2.3", "output intent", check_output_intent(pdf))
     clause("6.2.4", "colour spaces", check_colour(pdf))
     clause("6.2.11", "fonts", check_fonts(pdf))
-    clause("6.2.11.3", "invisible text", check_invisible_text(pdf))
-    clause("6.3/6.5/6.8", "annotations, actions, forbidden keys", check_forbidden(pdf))
-    clause("6.4", "transparency", check_transparency(pdf))
-    clause("6.6", "metadata", check_metadata(pdf))
+    clause("(text)", "invisible text in rendering mode 3", check_invisible_text(pdf))
+    clause("6.2.10", "transparency", check_transparency(pdf))
+    clause("6.3-6.5/6.8", "annotations, forms, actions, embedded files", check_forbidden(pdf))
+    clause("6.6.2/6.6.4", "metadata", check_metadata(pdf))
     clause("6.9", "optional content", check_optional_content(pdf))
     return 1 if failures else 0
 

@@ -124,7 +124,7 @@ TEST_P(ArchivePdf, EveryCheckedClauseHoldsAndReadersFindPagesLayersAndLabels) {
 
   const auto clauses = shell(dir, "/usr/bin/python3 '" TAVO_SOURCE_DIR "/tests/pdfa_clauses.py' plot.pdf");
   EXPECT_EQ(clauses.status, 0) << clauses.out;
-  EXPECT_EQ(count(clauses.out, ": ok\n"), 14u) << clauses.out;
+  EXPECT_EQ(count(clauses.out, ": ok\n"), 15u) << clauses.out;
 
   const auto check = shell(dir, "qpdf --check plot.pdf");
   EXPECT_EQ(check.status, 0) << check.out;
