@@ -66,7 +66,9 @@ Run run_house(const app::FormatInfo& format, const Strings& extra, const std::st
   Run r;
   r.result = support::run_tavo(dir.path(), args,
                                {{"TAVO_SCREEN", "memory"}, {"TAVO_EVENTS", (dir / "events.txt").string()},
-                                {"TAVO_CAPTURE", dir.path().string()}});
+                                {"TAVO_CAPTURE", dir.path().string()},
+                                // Runs a second apart still date their documents alike.
+                                {"SOURCE_DATE_EPOCH", "1798761600"}});
   const auto written = dir / (screen ? "page-1.png" : "out.bin");
   if (fs::exists(written)) r.output = support::read_file(written);
   return r;
