@@ -120,13 +120,22 @@ def check_streams(pdf, data, offsets):
     return problems
 
 
-def check_strings_and_names(data):
-    # 6.1.6: hexadecimal strings (of the first 200 KB) have an even number of digits.
+def object_texts(data, offsets):
+    """Each object's bytes without its stream data, and the trailer."""
+    for offset in offsets.values():
+        end = data.find(b"endobj", offset)
+        keyword = data.find(b"stream", offset, end)
+        yield data[offset:keyword if keyword >= 0 else end]
+    yield data[data.rfind(b"trailer"):]
+
+
+def check_strings(data, offsets):
+    # 6.1.6: hexadecimal strings, outside stream data, have an even number of digits.
     problems = []
-    for m in re.finditer(rb"(?<!<)<([0-9A-Fa-f\s]*)>(?!>)", data[:200000]):
-        digits = re.sub(rb"\s", b"", m.group(1))
-        if len(digits) % 2:
-            problems.append(f"odd hexadecimal string at {m.start()}")
+    for text in object_texts(data, offsets):
+        for m in re.finditer(rb"(?<!<)<([0-9A-Fa-f\s]*)>(?!>)", text):
+            if len(re.sub(rb"\s", b"", m.group(1))) % 2:
+                problems.append(f"odd hexadecimal string {m.group(0)[:20]}")
     return problems
 
 
@@ -424,7 +433,7 @@ def main(path):
     clause("6.1.3", "file trailer, /ID, no encryption", check_trailer(pdf, data))
     xref_problems, offsets = check_xref(data)
     clause("6.1.4", "cross-reference table", xref_problems)
-    clause("6.1.6", "string objects", check_strings_and_names(data))
+    clause("6.1.6", "string objects", check_strings(data, offsets))
     clause("6.1.7", "stream objects and filters", check_streams(pdf, data, offsets))
     clause("6.1.9", "indirect objects", check_indirect_objects(data, offsets))
     clause("6.1.13", "implementation limits", check_limits(pdf))
