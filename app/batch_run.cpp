@@ -29,6 +29,7 @@
 #include "core/console.h"
 #include "core/fatal_stop.h"
 #include "platform/child_process.h"
+#include "platform/temp_folder.h"
 #include "platform/keyboard.h"
 #include "state/run_context.h"
 
@@ -41,22 +42,11 @@ using Clock = std::chrono::steady_clock;
 // The folder of the children's reports, removed with them at the end of the batch.
 class ReportFolder {
  public:
-  ReportFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string templ = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tavo-batch-XXXXXX";
-    if (::mkdtemp(templ.data()) != nullptr) path_ = templ;
-  }
-  ReportFolder(const ReportFolder&) = delete;
-  ReportFolder& operator=(const ReportFolder&) = delete;
-  ~ReportFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  bool ok() const { return !path_.empty(); }
-  std::string report_of(std::size_t index) const { return path_ + "/" + std::to_string(index) + ".report"; }
+  bool ok() const { return folder_.ok(); }
+  std::string report_of(std::size_t index) const { return folder_.path() + "/" + std::to_string(index) + ".report"; }
 
  private:
-  std::string path_;
+  platform::TempFolder folder_{"tavo-batch-"};
 };
 
 constexpr auto kStopGrace = std::chrono::seconds(2);
@@ -213,13 +203,18 @@ void Batch::record(std::size_t index, FileResult result) {
     if (terminal_ && !settings_.quiet) {
       // On a terminal only the failures stay on the screen, above the progress line.
       if (bad) {
-        console_.overprint(file_line(files_[index], results_[index]));
+        console_.clear_line();
+        console_.warning(file_line(files_[index], results_[index]));
         console_.new_line();
       }
       show_progress(true);
     } else {
       // Out at once, whole, for whoever reads the log as it grows.
-      console_.new_line(file_line(files_[index], results_[index]));
+      if (bad) {
+        console_.warning(file_line(files_[index], results_[index]));
+      } else {
+        console_.new_line(file_line(files_[index], results_[index]));
+      }
       console_.end_line();
     }
   }
@@ -400,7 +395,7 @@ int Batch::run() {
   } else if (!settings_.quiet) {
     console_.new_line(summary());
   }
-  if (!stopReason_.empty()) console_.new_line(stopReason_);
+  if (!stopReason_.empty()) console_.warning(stopReason_);
   return allGood ? 0 : 1;
 }
 
@@ -425,6 +420,7 @@ std::optional<FormatInfo> probe_switches(core::Console& out, const BatchSettings
     std::istringstream lines(memory.text());
     std::string line;
     std::getline(lines, line);  // the empty line every console starts with
+    out.begin_errors();
     while (std::getline(lines, line)) out.new_line(line);
     if (!memory.current_line().empty()) out.new_line(memory.current_line());
     throw;
@@ -441,7 +437,7 @@ std::optional<FormatInfo> probe_switches(core::Console& out, const BatchSettings
 
 int run_batch(std::span<const std::string> args) {
   const bool terminal = platform::stdout_is_terminal();
-  core::Console console(stdout, terminal);
+  core::Console console(stdout, terminal, stderr);
   console.append(kBanner);
   console.SCRL();
   int status = 0;
@@ -467,6 +463,7 @@ int run_batch(std::span<const std::string> args) {
     Batch batch(console, std::move(settings), std::move(files), terminal);
     status = batch.run();
   } catch (const core::FatalStop& stop) {
+    console.begin_errors();
     console.new_line(stop.stop_line());
     status = 1;
   }

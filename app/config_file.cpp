@@ -23,6 +23,7 @@ constexpr std::array<std::string_view, 8> kReadErrorText{
 };
 
 [[noreturn]] void read_error(core::Console& console) {
+  console.begin_errors();
   for (auto line : kReadErrorText) console.new_line(line);
   console.new_line();
   core::stop("TAVO");

@@ -51,13 +51,22 @@ bool is_blank(std::string_view text) { return text.find_first_not_of(' ') == std
 
 // Prints a message that ends with text from the command line, then stops.
 [[noreturn]] void fail_with(core::Console& console, std::string_view message, std::string_view text) {
+  console.begin_errors();
   console.new_line(message);
   for (const char c : text) console.append_untrusted(static_cast<std::uint8_t>(c));
   core::stop("TAVO");
 }
 
-void take_file_name(core::RunOptions& o, const Token& t) {
-  if (!o.inputFileName.empty() || is_blank(t.typed)) return;
+void take_file_name(core::Console& console, core::RunOptions& o, const Token& t) {
+  if (is_blank(t.typed)) return;
+  if (!o.inputFileName.empty()) {
+    // One plot file a run: a second one is named, so that a shell pattern that matched
+    // several files does not look converted.
+    console.warning("Plot file ignored: ");
+    console.append_untrusted(first_chars(t.text, kFileNameLength));
+    console.append(" - use /BATCH to convert several files");
+    return;
+  }
   // The name as reported: the token as kept (kSwitchLength characters); the path stays whole.
   o.inputFileName = first_chars(t.text, kFileNameLength);
   while (!o.inputFileName.empty() && o.inputFileName.back() == ' ') o.inputFileName.pop_back();
@@ -193,7 +202,7 @@ void apply_steps(state::RunContext& ctx, const Token&, std::string_view value) {
   PARAM(value, ' ', n, unused);
   const double steps = core::nearest_real(n);
   if (steps < 200.0 || steps > 10160.0) {
-    ctx.console.new_line("Illegal step size - substituting 2032 steps");
+    ctx.console.warning("Illegal step size - substituting 2032 steps");
     o.stepsPerInch = 2032;
   } else {
     o.stepsPerInch = static_cast<std::int32_t>(steps);
@@ -218,6 +227,16 @@ void apply_special(state::RunContext& ctx, const Token& t, std::string_view valu
   } else {
     fail_with(ctx.console, "Wrong special switch ", t.text);
   }
+}
+
+void apply_size(state::RunContext& ctx, const Token&, std::string_view value) {
+  auto& o = ctx.options;
+  if (o.sizeGiven) return;
+  const bool digits = !value.empty() && value.size() <= 5 && value.find_first_not_of("0123456789") == std::string_view::npos;
+  const int pixels = digits ? std::stoi(std::string(value)) : 0;
+  if (pixels < 1 || pixels > kMaxPictureSize) core::fail(ctx.console, "Illegal value in /SIZE=<pixels>, 1 to 20000", "TAVO");
+  o.pictureSize = pixels;
+  o.sizeGiven = true;
 }
 
 void apply_auto(state::RunContext& ctx, const Token&, std::string_view) {
@@ -248,6 +267,7 @@ constexpr Switch kSwitches[] = {
     {.keyword = "/SPECIAL", .match = Match::Value, .apply = apply_special},
     {.keyword = "/AUTO", .match = Match::Exact, .apply = apply_auto},
     {.keyword = "/CFG", .match = Match::Value, .apply = apply_link},
+    {.keyword = "/SIZE", .match = Match::Value, .apply = apply_size},
 };
 
 // The value of `text` for the switch, or nothing when the switch does not match.
@@ -276,7 +296,7 @@ bool is_path(std::string_view upper) {
 
 void parse_token(state::RunContext& ctx, const Token& t) {
   if (!t.text.starts_with('/') || is_path(t.upper)) {
-    take_file_name(ctx.options, t);
+    take_file_name(ctx.console, ctx.options, t);
     return;
   }
   for (const auto& s : kSwitches) {
@@ -287,7 +307,7 @@ void parse_token(state::RunContext& ctx, const Token& t) {
   }
   // An absolute path: a slash further on tells it from a mistyped switch.
   if (t.upper.find('/', 1) != std::string::npos) {
-    take_file_name(ctx.options, t);
+    take_file_name(ctx.console, ctx.options, t);
     return;
   }
   fail_with(ctx.console, "Wrong command line parameter ", t.text);
@@ -305,6 +325,15 @@ void check_png_resolution(state::RunContext& ctx) {
   }
 }
 
+// TIFF and CALS pages at 300 dpi unless /DPI= gives one resolution of 50 to 2400 dpi.
+void check_g4_resolution(state::RunContext& ctx) {
+  auto& o = ctx.options;
+  if (!o.resolutionGiven) return;
+  if (o.resolutionX != o.resolutionY || o.resolutionX < 50 || o.resolutionX > 2400) {
+    core::fail(ctx.console, "Illegal value in /DPI=<dpi>, TIFF and CALS need one resolution of 50 to 2400 dpi", "TAVO");
+  }
+}
+
 // The warnings and stops that depend on the chosen format, in their order.
 void check_format(state::RunContext& ctx) {
   auto& o = ctx.options;
@@ -313,15 +342,17 @@ void check_format(state::RunContext& ctx) {
   if (format.kind == core::FormatClass::Unsupported) core::fail(c, "Not supported (yet) - output format", "TAVO");
 
   if (format.kind == core::FormatClass::Screen) {
-    if (o.outputFileGiven) c.new_line("Output file name specification ignored");
-    if (o.widthGiven && !format.raster) c.new_line("Pen width definition ignored");
-    if (o.resolutionGiven) c.new_line("Resolution specification ignored");
-    if (o.paperGiven) c.new_line("Paper size specification ignored");
+    if (o.outputFileGiven) c.warning("Output file name specification ignored");
+    if (o.widthGiven && !format.raster) c.warning("Pen width definition ignored");
+    if (o.resolutionGiven) c.warning("Resolution specification ignored");
+    if (o.paperGiven) c.warning("Paper size specification ignored");
+    if (o.sizeGiven) c.warning("Size specification ignored");
     return;
   }
 
   const bool ccrf = o.outputFormat == core::OutputFormat::CCRF;
   const bool png = o.outputFormat == core::OutputFormat::PNG;
+  const bool g4 = o.outputFormat == core::OutputFormat::TIFF || o.outputFormat == core::OutputFormat::CALS;
   const bool eps = o.outputFormat == core::OutputFormat::EPS;
   const bool postScript = o.outputFormat == core::OutputFormat::PS || eps;
   // /PAPER=FIT is for the formats that draw true to size: PostScript, EPS and the drawings.
@@ -330,13 +361,15 @@ void check_format(state::RunContext& ctx) {
   // are for the drawings only.
   const bool oldSheet = o.paperSize == "A4" || o.paperSize == "A3" || o.paperSize == "A2";
   const bool usesPaper = format.kind == core::FormatClass::Page &&
-                         (fit ? postScript || format.drawing : format.drawing || (oldSheet && !eps && !ccrf));
-  if (o.widthGiven && !format.raster && !format.drawing) c.new_line("Pen width definition ignored");
-  if (o.resolutionGiven && !ccrf && !png) c.new_line("Resolution specification ignored");
+                         (fit ? postScript || format.drawing || g4 : format.drawing || (oldSheet && !eps && !ccrf));
+  if (o.widthGiven && !format.raster && !format.drawing) c.warning("Pen width definition ignored");
+  if (o.resolutionGiven && !ccrf && !png && !g4) c.warning("Resolution specification ignored");
   if (png) check_png_resolution(ctx);
+  if (g4) check_g4_resolution(ctx);
+  if (o.sizeGiven && !png) c.warning("Size specification ignored");
   if (o.paperGiven && !usesPaper) {
     o.paperSize = "A4";
-    c.new_line("Paper size specification ignored");
+    c.warning("Paper size specification ignored");
   }
   if (ccrf && o.resolutionGiven) PMODEL(ctx);
 }
@@ -344,7 +377,7 @@ void check_format(state::RunContext& ctx) {
 // The warning line for the tokens beyond kMaxCommandTokens; a token that is empty or holds a
 // blank is shown in quotes, so that each stays visible.
 void warn_ignored(core::Console& console, std::span<const std::string> ignored) {
-  console.new_line("Too many command line parameters - ignored:");
+  console.warning("Too many command line parameters - ignored:");
   for (const auto& token : ignored) {
     const bool quoted = token.empty() || token.find(' ') != std::string::npos;
     console.append(quoted ? " \"" : " ");

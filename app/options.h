@@ -25,6 +25,7 @@ constexpr std::size_t kMaxTavoclWords = 10;    // words taken from TAVOCL
 constexpr std::size_t kTavoclLength = 128;     // characters of TAVOCL read
 constexpr std::size_t kSwitchLength = 60;      // characters of a token a switch is matched on
 constexpr std::size_t kFileNameLength = 65;    // characters of a reported file name
+constexpr int kMaxPictureSize = 20000;         // largest /SIZE= in pixels
 
 // The tokens of the command line. An element that holds a blank was grouped by the shell and
 // stays one token; any other element is split at commas (an empty place between two commas is

@@ -6,7 +6,6 @@
 #include "page_out/devices.h"
 #include "preview/devices.h"
 #include "vector_out/devices.h"
-#include "vector_out/dxf_writer.h"
 
 namespace app {
 namespace {
@@ -123,31 +122,29 @@ constexpr std::array kFormats{
                .device = page_out::png_device, .drawing = true},
     FormatInfo{.keyword = "DXF", .format = core::OutputFormat::DXF, .kind = core::FormatClass::Vector,
                .label = "DXF output file: ", .defaultOutput = ".dxf", .maxPen = 8, .raster = false,
-               .extension = ".dxf", .writer = {}, .device = vector_out::dxf_device, .replay = render::Replay::File,
+               .extension = ".dxf", .device = vector_out::dxf_device, .replay = render::Replay::File,
                .namedAfterInput = true},
+    FormatInfo{.keyword = "TIFF", .format = core::OutputFormat::TIFF, .kind = core::FormatClass::Page,
+               .label = "TIFF output file: ", .defaultOutput = ".tif", .maxPen = 8, .raster = true,
+               .extension = ".tif", .device = page_out::tiff_device, .namedAfterInput = true},
+    FormatInfo{.keyword = "CALS", .format = core::OutputFormat::CALS, .kind = core::FormatClass::Page,
+               .label = "CALS output file: ", .defaultOutput = ".cal", .maxPen = 8, .raster = true,
+               .extension = ".cal", .device = page_out::cals_device, .namedAfterInput = true},
     FormatInfo{.keyword = "HPRTL", .format = core::OutputFormat::HPRTL, .kind = core::FormatClass::Unsupported,
                .label = "", .defaultOutput = "", .maxPen = 8, .raster = false,
-               .extension = "",
-               .writer = {}},
+               .extension = ""},
     FormatInfo{.keyword = "PCL3", .format = core::OutputFormat::PCL3, .kind = core::FormatClass::Unsupported,
                .label = "", .defaultOutput = "", .maxPen = 8, .raster = false,
-               .extension = "",
-               .writer = {}},
+               .extension = ""},
     FormatInfo{.keyword = "BJC800", .format = core::OutputFormat::BJC800, .kind = core::FormatClass::Unsupported,
                .label = "", .defaultOutput = "", .maxPen = 8, .raster = false,
-               .extension = "",
-               .writer = {}},
+               .extension = ""},
 };
 
 }  // namespace
 
 std::span<const FormatInfo> output_formats() { return kFormats; }
 
-render::FormatRow format_row(const FormatInfo& f) {
-  return {.keyword = f.keyword, .format = f.format, .kind = f.kind, .label = f.label,
-          .defaultOutput = f.defaultOutput, .maxPen = f.maxPen, .raster = f.raster, .extension = f.extension,
-          .device = f.device, .replay = f.replay, .waitsForKey = f.waitsForKey, .drawing = f.drawing};
-}
 
 std::optional<FormatInfo> find_format(std::string_view keyword) {
   for (const auto& f : kFormats) {

@@ -1,6 +1,7 @@
 // The one table of output formats: keyword, class, console label, default output, the largest
-// output pen, the ending of /BATCH output names and the writer. The option parser, the output
-// dispatch and /BATCH read it; adding a format is one row here and one writer file.
+// output pen, the ending of /BATCH output names and the device. The option parser, the output
+// dispatch, the usage text and /BATCH read it, and each device its own row; adding a format
+// is one row here and one device file.
 #pragma once
 
 #include <optional>
@@ -8,47 +9,18 @@
 #include <string_view>
 
 #include "core/run_options.h"
-#include "page_out/page_writer.h"
 #include "render/format_row.h"
-#include "vector_out/output_context.h"
 
 namespace app {
 
 using core::FormatClass;
 using core::OutputFormat;
 
-// Who writes the format: a vector writer reads the vector file once; a page writer gets the
-// pages of the render pass. Unsupported formats have neither.
-struct FormatWriter {
-  void (*vectors)(vector_out::OutputContext& ctx) = nullptr;
-  page_out::PageWriterFactory pages = nullptr;
-};
-
-struct FormatInfo {
-  std::string_view keyword;
-  core::OutputFormat format;
-  core::FormatClass kind;
-  std::string_view label;          // printed before the output name when the writer starts
-  std::string_view defaultOutput;  // output used when no /FILE= is given ("" for the screen)
-  int maxPen;                      // largest pen the format keeps before mapping
-  bool raster;                     // prints the dot width line when /WIDTH= was given
-  std::string_view extension = {};  // ending of the output names /BATCH makes ("" for the screen)
-  FormatWriter writer = {};  // none once the format has a device
-  render::DeviceFactory device = nullptr;  // the format's device, when it has one
-  render::Replay replay = render::Replay::Pages;
-  bool waitsForKey = true;         // a screen format asks for a key before the screen opens
-  // A drawing of true size and pen widths (PDF, SVG, PNG): /WIDTH= gives widths in tenths of
-  // a millimetre, /PAPER=FIT makes the page the drawing's size, the default output is the
-  // input name with the extension of defaultOutput.
-  bool drawing = false;
-  // The default output is the input name with the extension of defaultOutput (also for every
-  // drawing).
-  bool namedAfterInput = false;
-};
+// A row of the table; each names the device of its format (none for the formats this program
+// does not write) and how the replay feeds it.
+using FormatInfo = render::FormatRow;
 
 std::span<const FormatInfo> output_formats();
-// The row a device reads of its format.
-render::FormatRow format_row(const FormatInfo& format);
 std::optional<FormatInfo> find_format(std::string_view keyword);
 const FormatInfo& format_info(core::OutputFormat format);
 

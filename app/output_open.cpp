@@ -19,6 +19,7 @@ constexpr const char* kMayExist = "File may already exist, use /OPEN to overwrit
 
 // "Open error output file NAME", then the reason on its own line, then the stop.
 [[noreturn]] void open_error(core::Console& console, const std::string& name, std::string_view reason) {
+  console.begin_errors();
   console.new_line("Open error output file ");
   console.append_untrusted(name);
   console.new_line(reason);

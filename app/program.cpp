@@ -11,6 +11,7 @@
 
 #include "app/batch_run.h"
 #include "app/file_report.h"
+#include "app/gnu_options.h"
 #include "app/options.h"
 #include "app/run_sequence.h"
 #include "core/console.h"
@@ -58,7 +59,7 @@ void write_report(const std::string& path, const FileReport& report) {
 int run_one(std::span<const std::string> args, const SingleRun& run) {
   const ConsoleStream stream(run);
   const bool live = !run.quiet && (run.pipe ? platform::stderr_is_terminal() : platform::stdout_is_terminal());
-  core::Console console(stream.get(), live);
+  core::Console console(stream.get(), live, run.quiet || run.pipe ? nullptr : stderr);
   int status = 0;
   std::string stopRoutine;
   std::vector<std::string> block;
@@ -71,9 +72,11 @@ int run_one(std::span<const std::string> args, const SingleRun& run) {
       block = console.last_block();
       failMessage = stop.message();
       stopRoutine = stop.routine();
+      console.begin_errors();
       console.new_line(stop.stop_line());
       status = 1;
     } catch (const std::exception& e) {
+      console.begin_errors();
       console.new_line(std::string("Internal error - ") + e.what());
       block = console.last_block();
       stopRoutine = "TAVO";
@@ -84,7 +87,7 @@ int run_one(std::span<const std::string> args, const SingleRun& run) {
   }  // every file is closed here; the scratch file has no name left on disk
   console.finish();
   if (run.quiet && status != 0) {
-    std::FILE* errors = run.pipe ? stderr : stdout;
+    std::FILE* errors = stderr;
     for (const auto& line : block) std::fprintf(errors, "%s\n", line.c_str());
     std::fprintf(errors, "STOP [%s]\n", stopRoutine.c_str());
     std::fflush(errors);
@@ -129,13 +132,28 @@ bool output_is_pipe(const std::vector<std::string>& tokens, std::string_view tav
 
 // A switch of a /BATCH run given to a run of one file.
 int refuse_batch_switch(std::string_view name) {
-  core::Console console(stdout, platform::stdout_is_terminal());
+  core::Console console(stdout, platform::stdout_is_terminal(), stderr);
   console.append(kBanner);
   console.SCRL();
+  console.begin_errors();
   console.new_line(std::string(name) + "= needs /BATCH");
   console.new_line("STOP [TAVO]");
   console.finish();
   return 1;
+}
+
+// An option the table does not know, or one without its value: the run stops before anything
+// is opened, with exit status 2.
+int usage_error(std::string_view message) {
+  core::Console console(stdout, platform::stdout_is_terminal(), stderr);
+  console.append(kBanner);
+  console.SCRL();
+  console.begin_errors();
+  console.new_line(message);
+  console.new_line(kUsageHint);
+  console.new_line("STOP [TAVO]");
+  console.finish();
+  return 2;
 }
 
 int print_version() {
@@ -145,14 +163,18 @@ int print_version() {
 
 }  // namespace
 
-int run_program(std::span<const std::string> args) {
+int run_program(std::span<const std::string> typed) {
   if (const char* report = std::getenv(kBatchRecordVariable); report != nullptr && *report != '\0') {
     const std::string path(report);
     ::unsetenv(kBatchRecordVariable);
     // The log keeps every finished line even when the run is killed.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    return run_one(args, {.tokens = Tokens::Whole, .quiet = false, .pipe = false, .reportPath = path});
+    // A file of a /BATCH run: its parent passes switches and names only.
+    return run_one(typed, {.tokens = Tokens::Whole, .quiet = false, .pipe = false, .reportPath = path});
   }
+  const auto translation = translate_gnu_options(typed);
+  if (translation.error) return usage_error(*translation.error);
+  const std::span<const std::string> args(translation.args);
   if (std::any_of(args.begin(), args.end(), is_version_request)) return print_version();
   if (std::any_of(args.begin(), args.end(), [](const std::string& a) { return upper(a) == "/BATCH"; })) {
     return run_batch(args);

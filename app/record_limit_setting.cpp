@@ -25,7 +25,7 @@ void apply_record_limit(state::RunContext& ctx) {
   if (const auto limit = parse_record_limit(value)) {
     ctx.vectors.set_record_limit(*limit);
   } else {
-    ctx.console.new_line("TAVO_MAX_RECORDS is not a number of records, ignored");
+    ctx.console.warning("TAVO_MAX_RECORDS is not a number of records, ignored");
   }
 }
 

@@ -43,7 +43,7 @@ void print_run_report(state::RunContext& ctx) {
   c.new_line(count_line(ctx.message.messageCount, " data messages read"));
   c.new_line(count_line(ctx.counters.plots, " plot(s) in program"));
   // A file cut short, as an archive copy can be, is seen here.
-  if (ctx.counters.plotOpen) c.new_line("Plot file ends inside a plot, without END OF PLOT");
+  if (ctx.counters.plotOpen) c.warning("Plot file ends inside a plot, without END OF PLOT");
   if (o.listOnly) return;
   c.new_line(count_line(ctx.counters.vectors, " resulting vectors"));
   c.new_line();

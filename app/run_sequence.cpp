@@ -17,7 +17,6 @@
 #include "app/run_report.h"
 #include "core/fatal_stop.h"
 #include "decoder/input_pass.h"
-#include "page_out/page_writer.h"
 #include "platform/keyboard.h"
 #include "platform/standard_input.h"
 #include "render/output_context.h"
@@ -65,6 +64,7 @@ bool open_configuration_file(state::RunContext& ctx, platform::InputFile& file, 
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) return true;
   if (file.refused_kind()) {
+    ctx.console.begin_errors();
     ctx.console.new_line("Open error configuration file");
     core::fail(ctx.console, kNotRegular, "TAVO");
   }
@@ -86,9 +86,10 @@ std::string configuration_text(platform::InputFile& file) {
 
 void open_plot_file(state::RunContext& ctx) {
   if (!ctx.plotFile.open(ctx.options.inputFilePath)) {
+    ctx.console.begin_errors();
     ctx.console.new_line("Open error PCI plot file ");
     ctx.console.append_untrusted(ctx.options.inputFileName);
-    if (ctx.plotFile.refused_kind()) ctx.console.new_line(kNotRegular);
+    ctx.console.new_line(ctx.plotFile.refused_kind() ? kNotRegular : std::strerror(ctx.plotFile.open_error()));
     core::stop("TAVO");
   }
 }
@@ -97,6 +98,7 @@ void create_scratch_file(state::RunContext& ctx) {
   auto& c = ctx.console;
   // The system's reason follows on the next line when a create failed.
   const auto create_failed = [&c](int error) {
+    c.begin_errors();
     c.new_line("Open error temporary data file");
     c.new_line(std::strerror(error));
     core::stop("TAVO");
@@ -114,11 +116,13 @@ void create_scratch_file(state::RunContext& ctx) {
 }
 
 void open_configuration(state::RunContext& ctx) {
-  const auto no_configuration = [&ctx] {
+  platform::InputFile file;
+  const auto no_configuration = [&ctx, &file] {
+    ctx.console.begin_errors();
     ctx.console.new_line("Open error configuration file");
+    ctx.console.new_line(std::strerror(file.open_error()));
     core::fail(ctx.console, kLinkSwitchesHint, "TAVO");
   };
-  platform::InputFile file;
   if (!open_configuration_file(ctx, file, "TAVO.CFG") && !open_configuration_file(ctx, file, "tavo.cfg")) {
     const auto name = environment("TAVOCFG", kNoLimit);
     if (!name) no_configuration();
@@ -130,46 +134,18 @@ void open_configuration(state::RunContext& ctx) {
   read_configuration(ctx, in);
 }
 
-vector_out::OutputContext output_context(state::RunContext& ctx) {
-  return {.options = ctx.options,
-          .console = ctx.console,
-          .output = ctx.output,
-          .vectors = ctx.vectors,
-          .drawnExtents = ctx.drawnExtents,
-          .records = ctx.counters.records,
-          .plots = ctx.counters.plots,
-          .protocol = ctx.protocol,
-          .controller = ctx.controller};
-}
-
 void write_output(state::RunContext& ctx, const FormatInfo& format) {
-  if (format.device) {
-    const render::FormatRow row = format_row(format);
-    const render::OutputContext out{.options = ctx.options, .console = ctx.console, .output = ctx.output, .format = row};
-    const auto device = format.device({.out = out, .protocol = ctx.protocol, .controller = ctx.controller});
-    const render::PlotRecords records(ctx.vectors, ctx.console,
-                                      {.drawn = ctx.drawnExtents, .records = ctx.counters.records,
-                                       .plots = ctx.counters.plots},
-                                      ctx.options.mergePlots, ctx.labels);
-    if (format.replay == render::Replay::File) {
-      render::replay_file(records, *device);
-    } else {
-      render::EXTRCT(records, *device);
-    }
-    return;
-  }
-  auto out = output_context(ctx);
-  if (format.writer.vectors) {
-    format.writer.vectors(out);
-  } else if (format.writer.pages) {
-    // The screen formats that are not devices yet: their page writers hear of the windows.
-    const render::PlotRecords records(ctx.vectors, ctx.console,
-                                      {.drawn = ctx.drawnExtents, .records = ctx.counters.records,
-                                       .plots = ctx.counters.plots},
-                                      ctx.options.mergePlots);
-    const auto writer = format.writer.pages(out);
-    page_out::PageWriterDevice device(*writer);
-    render::EXTRCT(records, device);
+  if (!format.device) return;
+  const render::OutputContext out{.options = ctx.options, .console = ctx.console, .output = ctx.output, .format = format};
+  const auto device = format.device({.out = out, .protocol = ctx.protocol, .controller = ctx.controller});
+  const render::PlotRecords records(
+      ctx.vectors, ctx.console,
+      {.drawn = ctx.drawnExtents, .records = ctx.counters.records, .plots = ctx.counters.plots},
+      ctx.options.mergePlots, ctx.labels);
+  if (format.replay == render::Replay::File) {
+    render::replay_file(records, *device);
+  } else {
+    render::EXTRCT(records, *device);
   }
 }
 
@@ -209,19 +185,19 @@ void dispatch_output(state::RunContext& ctx) {
   write_output(ctx, format);
 }
 
-void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens tokens) {
+bool read_plot(state::RunContext& ctx, std::span<const std::string> args, Tokens tokens,
+               std::optional<platform::StandardInputCopy>& standardInput) {
   auto& c = ctx.console;
   c.append(kBanner);
   c.SCRL();
 
   const auto tavocl = environment("TAVOCL", 128);
-  if (!parse_options(ctx, args, tavocl.value_or(""), tokens)) return;
+  if (!parse_options(ctx, args, tavocl.value_or(""), tokens)) return false;
   ctx.options.rasterThreads = thread_count(environment("TAVO_THREADS", 8).value_or(""));
 
   // Standard input is read once, into a copy that every step of the run opens by its name.
-  std::optional<platform::StandardInputCopy> standardInput;
   if (ctx.options.inputFilePath == kStandardStream) {
-    standardInput.emplace();
+    if (!standardInput) standardInput.emplace();
     if (!standardInput->ok()) core::fail(c, "Open error PCI plot file -", "TAVO");
     ctx.options.inputFilePath = standardInput->path();
   }
@@ -247,11 +223,19 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens toke
   }
 
   print_run_report(ctx);
-  if (ctx.options.listOnly) return commit_output(ctx);
+  if (ctx.options.listOnly) {
+    commit_output(ctx);
+    return false;
+  }
+  return true;
+}
 
+void write_plot(state::RunContext& ctx) {
+  auto& c = ctx.console;
   const auto& d = ctx.drawnExtents;
   // Compared, not subtracted: a drawing can span more than the 32-bit range.
   if (d.xmax == d.xmin && d.ymax == d.ymin) {
+    c.begin_errors();
     c.new_line();
     core::fail(c, "Plot extent is 0 (zero)", "TAVO");
   }
@@ -259,6 +243,11 @@ void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens toke
   dispatch_output(ctx);
   ctx.vectors.close();
   commit_output(ctx);
+}
+
+void TAVO(state::RunContext& ctx, std::span<const std::string> args, Tokens tokens) {
+  std::optional<platform::StandardInputCopy> standardInput;
+  if (read_plot(ctx, args, tokens, standardInput)) write_plot(ctx);
 }
 
 }  // namespace app

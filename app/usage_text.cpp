@@ -2,6 +2,7 @@
 // that --help adds.
 #include <string_view>
 
+#include "app/gnu_options.h"
 #include "app/options.h"
 #include "core/console.h"
 
@@ -35,9 +36,11 @@ void print_usage(core::Console& console) {
       "       /FMT=PDF         PDF/A-2b: a page a plot, a layer a pen, searchable text",
       "       /FMT=SVG         SVG, one file a page, one group a pen",
       "       /FMT=DXF         DXF for CAD, true size in mm, one layer a pen",
+      "       /FMT=TIFF        Group 4 TIFF, a page a plot, at /DPI= (300)",
+      "       /FMT=CALS        CALS Type 1, one file a page, at /DPI= (300)",
       "       /FMT=PNG         PNG, one file a page, anti-aliased at /DPI=",
-      "       /DPI=<dpi>       Resolution of PNG output, e.g. /DPI=300, /DPI=300x150",
-      "       /PAPER=FIT       Page of the drawing's size (PS, EPS, PDF, SVG, PNG)",
+      "       /DPI=<dpi>       PNG/TIFF/CALS resolution, e.g. /DPI=300, /DPI=300x150",
+      "       /PAPER=FIT       Drawing-size page: PS, EPS, PDF, SVG, PNG, TIFF, CALS",
       "       /PAPER=<sheet>   PDF, SVG, PNG also A1, A0, LETTER, LEGAL, TABLOID",
       "       /WIDTH=<width>   PDF, SVG, PNG: pen widths in 1/10 mm, e.g. /WIDTH=333333333",
       "       /TEXT=NONE       DXF, PDF, SVG: no text of the symbol strings",
@@ -61,8 +64,10 @@ void print_help_lines(core::Console& console) {
       "       /VERSION         Program name and version (also --version)",
       "       -                As <file>: read standard input; /FILE=- writes standard",
       "                        output, the console text then going to standard error",
+      "       /SIZE=<pixels>   PNG: the picture fits in that many pixels a side",
   };
   for (const auto line : kLines) console.new_line(line);
+  print_gnu_option_lines(console);
 }
 
 }  // namespace app

@@ -1,6 +1,5 @@
 #include "archive/png_chunks.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "archive/file_id.h"
@@ -23,14 +22,6 @@ std::string png_chunk(std::string_view type, std::string_view data) {
   out += body;
   put_u32(out, crc32(0, body.data(), body.size()));
   return out;
-}
-
-std::string png_resolution(double dpiX, double dpiY) {
-  std::string data;
-  put_u32(data, static_cast<std::uint32_t>(std::lround(dpiX / 0.0254)));
-  put_u32(data, static_cast<std::uint32_t>(std::lround(dpiY / 0.0254)));
-  data += '\x01';
-  return png_chunk("pHYs", data);
 }
 
 std::string png_title(std::string_view utf8) {

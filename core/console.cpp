@@ -2,7 +2,7 @@
 
 namespace core {
 
-Console::Console(std::FILE* out, bool live) : out_(out), live_(live) {}
+Console::Console(std::FILE* out, bool live, std::FILE* errors) : out_(out), errors_(errors), live_(live) {}
 
 Console::Console() = default;
 
@@ -16,11 +16,37 @@ void Console::emit(std::string_view s) {
   }
 }
 
+void Console::emit_error(std::string_view s) {
+  if (out_ == nullptr) {
+    memory_.append(s);
+    errorMemory_.append(s);
+    return;
+  }
+  std::FILE* stream = errors_ != nullptr ? errors_ : out_;
+  // What went to the output before goes out first, so the order holds on a shared stream.
+  if (stream != out_) std::fflush(out_);
+  std::fwrite(s.data(), 1, s.size(), stream);
+  std::fflush(stream);
+}
+
+void Console::write_line_end() {
+  if (lineIsError_) {
+    emit_error(line_ + "\n");
+  } else if (live_) {
+    emit("\n");
+    std::fflush(out_);
+  } else {
+    emit(line_);
+    emit("\n");
+  }
+}
+
 void Console::SCRL() {
   finished_ = false;
   if (lineEnded_) {
     // The line end is out already; nothing was written after it.
     lineEnded_ = false;
+    lineIsError_ = errorsFromNow_;
     return;
   }
   if (line_.empty()) {
@@ -28,29 +54,20 @@ void Console::SCRL() {
   } else if (block_.size() < kBlockLines) {
     block_.push_back(line_);
   }
-  if (live_) {
-    emit("\n");
-    std::fflush(out_);
-  } else {
-    emit(line_);
-    emit("\n");
-  }
+  write_line_end();
   line_.clear();
+  lineIsError_ = errorsFromNow_;
   finished_ = false;
 }
 
 void Console::end_line() {
   if (lineEnded_) return;
-  if (live_) {
-    emit("\n");
-  } else {
-    emit(line_);
-    emit("\n");
-  }
+  write_line_end();
   if (out_ != nullptr) std::fflush(out_);
   if (!line_.empty() && block_.size() < kBlockLines) block_.push_back(line_);
   line_.clear();
   lineEnded_ = true;
+  lineIsError_ = errorsFromNow_;
   finished_ = false;
 }
 
@@ -65,19 +82,43 @@ void Console::new_line(std::string_view text) {
   append(text);
 }
 
+void Console::warning(std::string_view text) {
+  SCRL();
+  lineIsError_ = true;
+  append(text);
+}
+
+void Console::begin_errors() { errorsFromNow_ = true; }
+
+void Console::end_errors() { errorsFromNow_ = false; }
+
 void Console::append(std::string_view text) {
   if (!text.empty()) lineEnded_ = false;
   line_.append(text);
-  if (live_) {
+  if (live_ && !lineIsError_) {
     emit(text);
     std::fflush(out_);
   }
 }
 
+void Console::clear_line() {
+  if (live_ && !lineIsError_ && out_ != nullptr) {
+    emit("\r\x1b[K");
+    std::fflush(out_);
+  }
+  if (!live_ && !lineIsError_ && !line_.empty()) {
+    // Held lines are not on the screen: the line is written as it stands.
+    write_line_end();
+  }
+  line_.clear();
+  lineEnded_ = true;
+  finished_ = false;
+}
+
 void Console::overprint(std::string_view text) {
   lineEnded_ = false;
   line_.assign(text);
-  if (live_) {
+  if (live_ && !lineIsError_) {
     emit("\r\x1b[K");
     emit(text);
     std::fflush(out_);

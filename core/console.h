@@ -2,6 +2,11 @@
 // a line can be written over. On a terminal text appears at once; when standard output is a
 // file or pipe each line is held until the next one starts, so a redirected run reads as a
 // clean log with one line end after every line.
+//
+// Warnings, the messages of a fatal stop and the stop line go to the error stream, whole lines
+// at a time. The output is flushed before every error line and the error stream after it, so
+// that on one terminal or pipe the lines arrive in the order they were printed (a listing to a
+// file is not slowed by a flush per line).
 #pragma once
 
 #include <cstdint>
@@ -15,8 +20,9 @@ namespace core {
 
 class Console {
  public:
-  // Writes to `out`; `live` means a terminal (text is shown as it is written).
-  Console(std::FILE* out, bool live);
+  // Writes to `out`; `live` means a terminal (text is shown as it is written). Error lines
+  // go to `errors`, or to `out` as well when it is null.
+  Console(std::FILE* out, bool live, std::FILE* errors = nullptr);
   // Collects everything in memory (tests).
   Console();
 
@@ -28,11 +34,20 @@ class Console {
   void SCRL();
   // SCRL followed by the text.
   void new_line(std::string_view text = {});
+  // A warning: a line of its own, on the error stream.
+  void warning(std::string_view text);
+  // From the next line on, every line goes to the error stream, up to end_errors(): the
+  // message of a fatal stop and its stop line, a report of bad input the run goes on after.
+  void begin_errors();
+  void end_errors();
   // Text at the cursor, on the current line.
   void append(std::string_view text);
   // Writes the current line out with its line end at once (a log read while it grows); the
   // line that follows starts without another line end.
   void end_line();
+  // The current line is wiped off a terminal and the next line takes its place (a progress
+  // line that gives way to a warning).
+  void clear_line();
   // Carriage return: the current line is replaced by the text.
   void overprint(std::string_view text);
   // Bytes that come from a plot file: control characters are shown in caret form (^[ for ESC)
@@ -46,6 +61,8 @@ class Console {
 
   // Everything written so far (memory console only), with '\n' after every finished line.
   const std::string& text() const { return memory_; }
+  // The lines that went to the error stream (memory console only), each with its '\n'.
+  const std::string& error_text() const { return errorMemory_; }
   // The current, unfinished line.
   const std::string& current_line() const { return line_; }
   // The lines since the last empty line, the current one included: the message of a stop
@@ -55,8 +72,15 @@ class Console {
 
  private:
   void emit(std::string_view s);
+  // Writes the current line's end (and the line itself where it was held) to its stream.
+  void write_line_end();
+  void emit_error(std::string_view s);
 
   std::FILE* out_ = nullptr;
+  std::FILE* errors_ = nullptr;
+  bool errorsFromNow_ = false;  // new lines go to the error stream
+  bool lineIsError_ = false;    // the current line goes to the error stream
+  std::string errorMemory_;
   bool live_ = false;
   bool finished_ = false;
   bool lineEnded_ = false;  // end_line() wrote the line end the next SCRL would write

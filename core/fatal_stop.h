@@ -26,11 +26,12 @@ class FatalStop : public std::runtime_error {
   std::string message_;
 };
 
-// Ends the run at once; the caller has printed its message.
+// Ends the run at once; the caller has printed its message, after Console::begin_errors().
 [[noreturn]] inline void stop(std::string_view routine) { throw FatalStop(routine); }
 
 // Prints one message on a new line, then ends the run.
 [[noreturn]] inline void fail(Console& console, std::string_view message, std::string_view routine) {
+  console.begin_errors();
   console.new_line(message);
   throw FatalStop(routine, message);
 }

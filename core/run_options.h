@@ -18,6 +18,7 @@ enum class OutputFormat {
   HPRTL, PCL3, BJC800,
   VIEW,
   DXF,
+  TIFF, CALS,
 };
 
 enum class FormatClass { Screen, Vector, Page, Unsupported };
@@ -65,6 +66,9 @@ struct RunOptions {
   std::int16_t resolutionX = 400;
   std::int16_t resolutionY = 400;
   bool resolutionGiven = false;
+  // /SIZE=N: a PNG picture fits in N x N pixels, aspect kept (0: the resolution decides).
+  std::int32_t pictureSize = 0;
+  bool sizeGiven = false;
   std::string plotterModelName = "67400/68400 series";
   std::string paperSize = "A4";
   bool paperGiven = false;

@@ -71,6 +71,7 @@ void start_plot_state(state::RunContext& ctx) {
 
 [[noreturn]] void unrecognised(state::RunContext& ctx, std::int32_t v) {
   auto& c = ctx.console;
+  c.begin_errors();
   c.new_line();
   c.new_line("Command not recognized: " + input::DEZHX2(c, std::clamp(v, 0, 255)) + "h");
   input::POSMSG(ctx, ctx.message.position(), "*");
@@ -129,6 +130,7 @@ void PNSLCT(state::RunContext& ctx) {
   ctx.plot.pen = p;
   if (p > kHighestPen) {
     if (!ctx.options.ignoreRaster) {
+      c.begin_errors();
       c.new_line();
       c.new_line("PEN SELECT: Pen number exceeds 16");
       input::POSMSG(ctx, ctx.message.position(), "*");

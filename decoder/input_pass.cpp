@@ -85,6 +85,7 @@ void skip_response_request(state::RunContext& ctx) {
   auto& console = ctx.console;
   const auto& controller = ctx.controller;
   if (!controller.responseRequestDefined) {
+    console.begin_errors();
     console.new_line("Response request string not defined");
     core::fail(console, "Protocol not XON/XOFF or controller not in direct mode", "TAVO");
   }

@@ -25,6 +25,7 @@ constexpr std::int32_t kMaxPlotterFont = 10;
 
 // An empty line, the message lines, the position of the character read last, the stop line.
 [[noreturn]] void fail_here(state::RunContext& ctx, std::initializer_list<std::string> lines) {
+  ctx.console.begin_errors();
   ctx.console.new_line();
   for (const auto& line : lines) ctx.console.new_line(line);
   input::POSMSG(ctx, ctx.message.position(), "*");
@@ -91,7 +92,7 @@ void font_select(state::RunContext& ctx) {
   s.plotterFont = font;
   if (font < 1 || font > kMaxPlotterFont) fail_here(ctx, {"FONT SELECT: Invalid font number: " + std::to_string(font)});
   list(ctx, ": Font " + std::to_string(font));
-  ctx.console.new_line("Not supported - plotter fonts, 907 character generator will be used instead");
+  ctx.console.warning("Not supported - plotter fonts, 907 character generator will be used instead");
 }
 
 void dash_bypass(state::RunContext& ctx, std::int32_t type) {

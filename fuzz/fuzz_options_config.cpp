@@ -1,6 +1,7 @@
-// libFuzzer target over the option parser and the configuration reader. The input is split at
-// NUL bytes: the first part is the configuration file, the second TAVOCL, every further part
-// one command-line argument. Every input must end normally or with a FatalStop.
+// libFuzzer target over the option parser (GNU-style options first become their switches) and
+// the configuration reader. The input is split at NUL bytes: the first part is the
+// configuration file, the second TAVOCL, every further part one command-line argument. Every
+// input must end normally or with a FatalStop.
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/config_file.h"
+#include "app/gnu_options.h"
 #include "app/options.h"
 #include "core/fatal_stop.h"
 #include "state/run_context.h"
@@ -37,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   core::Console console(sink, false);
   state::RunContext ctx(console);
+  const auto translated = app::translate_gnu_options(args);
   try {
-    app::parse_options(ctx, args, tavocl);
+    if (!translated.error) app::parse_options(ctx, translated.args, tavocl);
   } catch (const core::FatalStop&) {
   }
   try {

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t n = 0;
   for (const auto& r : records) run.vectors.write(++n, r);
   run.counters.records = n;
-  const render::FormatRow row = app::format_row(app::format_info(core::OutputFormat::VIEW));
+  const render::FormatRow row = app::format_info(core::OutputFormat::VIEW);
   const render::OutputContext out{.options = run.options, .console = console, .output = run.output, .format = row};
   const preview::PreviewContext ctx({.out = out, .protocol = run.protocol, .controller = run.controller});
   const render::PlotRecords plot(run.vectors, console, {.drawn = run.drawnExtents, .records = n}, false);

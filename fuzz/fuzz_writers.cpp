@@ -28,6 +28,7 @@ constexpr std::array kFormats{
     core::OutputFormat::CC960, core::OutputFormat::MAP,   core::OutputFormat::HPGL,  core::OutputFormat::HPGL2,
     core::OutputFormat::PS,    core::OutputFormat::EPS,   core::OutputFormat::CCRF,  core::OutputFormat::PCL,
     core::OutputFormat::ESCP9MINUS, core::OutputFormat::ESCP24, core::OutputFormat::BJ300, core::OutputFormat::PCI,
+    core::OutputFormat::DXF,   core::OutputFormat::TIFF,
 };
 
 // Header: the link bytes, then an EOM of 0 to 127 (checksum characters are 65 to 96), then

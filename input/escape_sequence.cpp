@@ -27,6 +27,7 @@ constexpr std::int32_t kMinSuffixLength = 5;
 // An empty line, the message lines, the position of the character read last, the stop line.
 [[noreturn]] void fail_here(state::RunContext& ctx, std::initializer_list<std::string> lines,
                             std::string_view marker = "*") {
+  ctx.console.begin_errors();
   ctx.console.new_line();
   for (const auto& line : lines) ctx.console.new_line(line);
   POSMSG(ctx, ctx.message.position(), marker);

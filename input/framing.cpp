@@ -22,11 +22,14 @@ std::int32_t last_offset(const state::RunContext& ctx) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(ctx.counters.bytesRead) - 1u);
 }
 
-// An empty line, the message and the position lines of the byte at `position`.
+// An empty line, the message and the position lines of the byte at `position`, on the error
+// stream.
 void report(state::RunContext& ctx, std::string_view message, std::int32_t position) {
+  ctx.console.begin_errors();
   ctx.console.new_line();
   ctx.console.new_line(message);
   POSMSG(ctx, position, " ");
+  ctx.console.end_errors();
 }
 
 [[noreturn]] void fail_message(state::RunContext& ctx, std::string_view message, std::int32_t position) {
@@ -96,7 +99,7 @@ void RDBUFF(state::RunContext& ctx) {
   if (c < 64) {
     if (!tolerant) fail_message(ctx, "Checksum character not valid", last_offset(ctx));
     report(ctx, "Checksum character not valid", last_offset(ctx));
-    ctx.console.new_line("... stripped anyway");
+    ctx.console.warning("... stripped anyway");
   }
   // The checksum character is not a message character; when it lay beyond the capacity it
   // was never stored.
@@ -105,6 +108,7 @@ void RDBUFF(state::RunContext& ctx) {
 
   const int expected = 96 - static_cast<int>(sum % 32u);
   if (c == expected) return;
+  ctx.console.begin_errors();
   ctx.console.new_line();
   ctx.console.new_line();
   const auto& bad = ctx.controller.badResponse;
@@ -114,6 +118,7 @@ void RDBUFF(state::RunContext& ctx) {
   ctx.console.new_line("Buffer data starting at position " + DEZHX8(m.messageStart));
   ctx.console.new_line("Data message " + count_text(m.messageCount));
   if (!tolerant) core::stop("RDBUFF");
+  ctx.console.end_errors();
 }
 
 bool NXTCHR(state::RunContext& ctx, std::int32_t& value) {
@@ -125,9 +130,11 @@ bool NXTCHR(state::RunContext& ctx, std::int32_t& value) {
 }
 
 void NOMORE(state::RunContext& ctx) {
+  ctx.console.begin_errors();
   ctx.console.new_line();
   ctx.console.new_line("No more data in buffer");
   POSMSG(ctx, ctx.message.position(), "*");
+  ctx.console.end_errors();
 }
 
 void POSMSG(state::RunContext& ctx, std::int32_t position, std::string_view marker) {

@@ -29,6 +29,7 @@ void RADXDF(state::RunContext& ctx) {
 
 DeltaDigits DELTAS(state::RunContext& ctx, std::int32_t v) {
   if (v < kFirstDeltaCharacter || v > kLastDeltaCharacter) {
+    ctx.console.begin_errors();
     ctx.console.new_line();
     ctx.console.new_line("DELTA in command: Wrong delta character");
     POSMSG(ctx, ctx.message.position(), "*");

@@ -111,9 +111,9 @@ void CCCCRF(const render::OutputContext& out, const render::Page& p) {
   // The single-precision limits, multiplied without rounding the product back to single
   // precision: 400 dpi gives 17,519 columns, not 17,520.
   const double c = o.resolutionY;
-  if (width > c * static_cast<double>(35.2f)) out.console.new_line("Maximum plot width exceeded for 36\" plotters");
+  if (width > c * static_cast<double>(35.2f)) out.console.warning("Maximum plot width exceeded for 36\" plotters");
   if (width > c * static_cast<double>(43.8f)) {
-    out.console.new_line("Maximum plot width exceeded for 44\" plotters");
+    out.console.warning("Maximum plot width exceeded for 44\" plotters");
     width = static_cast<std::int32_t>(c * static_cast<double>(43.8f));
   }
   if (rows > o.resolutionX * kMaxLengthInches) core::fail(out.console, "Maximum plot length of 50 m exceeded", kRoutine);

@@ -21,6 +21,9 @@ std::unique_ptr<render::PlotDevice> escp9_device(const render::DeviceRequest& re
 std::unique_ptr<render::PlotDevice> escp24_device(const render::DeviceRequest& request);
 // BJ300, BJ300+.
 std::unique_ptr<render::PlotDevice> bj_device(const render::DeviceRequest& request);
+// Bitonal Group 4 pages: one multi-page TIFF, or a CALS Type 1 file a page.
+std::unique_ptr<render::PlotDevice> tiff_device(const render::DeviceRequest& request);
+std::unique_ptr<render::PlotDevice> cals_device(const render::DeviceRequest& request);
 // CalComp raster format, true to size.
 std::unique_ptr<render::PlotDevice> ccrf_device(const render::DeviceRequest& request);
 

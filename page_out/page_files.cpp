@@ -16,6 +16,7 @@ namespace {
 // "Open error output file NAME", the reason on its own line, then the stop.
 [[noreturn]] void open_error(core::Console& console, const std::string& name, int error, bool mayExist,
                              std::string_view routine) {
+  console.begin_errors();
   console.new_line("Open error output file ");
   console.append_untrusted(name);
   console.new_line(mayExist && error == EEXIST ? "File may already exist, use /OPEN to overwrite" : std::strerror(error));

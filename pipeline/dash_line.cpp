@@ -19,6 +19,7 @@ constexpr std::int32_t kMaxSegments = 16;
 constexpr std::int64_t kMaxPatternLength = 32767;
 
 [[noreturn]] void pattern_error(state::RunContext& ctx, std::string_view message) {
+  ctx.console.begin_errors();
   ctx.console.new_line();
   ctx.console.new_line(message);
   input::POSMSG(ctx, ctx.message.position(), "*");

@@ -89,6 +89,7 @@ void VECTR2(state::RunContext& ctx, std::int32_t mode, std::int32_t y2, std::int
     return;
   }
   if (dash.count <= 0) {
+    ctx.console.begin_errors();
     ctx.console.new_line();
     core::fail(ctx.console, "Dash mode enabled before dash pattern assignment", "VECTR2");
   }
@@ -140,7 +141,7 @@ void VECTR2(state::RunContext& ctx, std::int32_t mode, std::int32_t y2, std::int
   }
   if (std::ceil(length / static_cast<double>(cycle)) * dash.count > kMaxPieces) {
     if (!dash.tooManyDashesReported) {
-      ctx.console.new_line("More than 100000 dashes in one line, drawn solid");
+      ctx.console.warning("More than 100000 dashes in one line, drawn solid");
       dash.tooManyDashesReported = true;
     }
     emit(ctx, x2, y2, record::code::kDraw);

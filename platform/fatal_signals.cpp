@@ -21,8 +21,9 @@ struct RemovalSlot {
   char path[PATH_MAX] = {};
 };
 
-// A run holds at most the output and one saved view at a time.
-std::array<RemovalSlot, 4> g_slots;
+// A run holds at most the output and one saved view at a time; a process that converts on
+// many threads (the library) holds one or two for each.
+std::array<RemovalSlot, 64> g_slots;
 termios g_terminalMode{};
 std::atomic<bool> g_terminalRaw{false};
 std::atomic<bool> g_installed{false};
@@ -62,7 +63,9 @@ void install_fatal_signal_cleanup() {
   if (g_installed.exchange(true)) return;
   for (const int sig : kFatalSignals) {
     struct sigaction old {};
-    if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    // A signal the process ignores, or handles itself (a program that uses the library),
+    // keeps what it had.
+    if (::sigaction(sig, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) != 0 || old.sa_handler != SIG_DFL) continue;
     struct sigaction act {};
     act.sa_handler = clean_up_and_reraise;
     act.sa_mask = fatal_set();
@@ -81,7 +84,7 @@ int hold_removal(const char* path) {
     install_fatal_signal_cleanup();
     return static_cast<int>(i);
   }
-  return -1;
+  return kNoSlot;
 }
 
 void release_removal(int slot) {

@@ -10,11 +10,15 @@
 
 namespace platform {
 
-// Installs the handler once. A signal that the parent set to be ignored stays ignored.
+// Installs the handler once. A signal that the parent set to be ignored stays ignored, and one
+// that the process handles itself keeps its handler.
 void install_fatal_signal_cleanup();
 
-// The path is removed if a fatal signal arrives while the slot is held. Returns the slot, or
-// -1 when the path is too long or every slot is taken.
+// What hold_removal returns when every slot is taken: the file is not removed on a signal.
+constexpr int kNoSlot = -2;
+
+// The path is removed if a fatal signal arrives while the slot is held. Returns the slot, -1
+// when the path is too long, or kNoSlot.
 int hold_removal(const char* path);
 void release_removal(int slot);
 

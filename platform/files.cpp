@@ -169,20 +169,26 @@ InputFile::~InputFile() { close(); }
 bool InputFile::open(const std::string& path, InputKind kind) {
   close();
   refusedKind_ = false;
+  openError_ = 0;
   const auto wanted = [kind](const struct stat& info) {
     return S_ISREG(info.st_mode) || (kind == InputKind::StreamToo && !S_ISDIR(info.st_mode));
   };
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && !wanted(info)) {
     refusedKind_ = !S_ISDIR(info.st_mode);
+    openError_ = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     return false;
   }
   // Without O_NONBLOCK a FIFO put in place of the file since the check would block the open.
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd_ < 0) return false;
+  if (fd_ < 0) {
+    openError_ = errno;
+    return false;
+  }
   // A folder opens but cannot be read as a plot file.
   if (::fstat(fd_, &info) != 0 || !wanted(info)) {
     refusedKind_ = !S_ISDIR(info.st_mode);
+    openError_ = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     close();
     return false;
   }

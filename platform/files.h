@@ -109,6 +109,8 @@ class InputFile {
   bool open(const std::string& path, InputKind kind = InputKind::RegularFile);
   // The last open failed because the file is not of the kind asked for.
   bool refused_kind() const { return refusedKind_; }
+  // The errno of the last open that failed (EISDIR for a folder).
+  int open_error() const { return openError_; }
   // Reads the given bytes instead of a file (the link guess decodes the head of a plot file
   // many times over).
   void open_bytes(std::vector<std::uint8_t> bytes);
@@ -127,6 +129,7 @@ class InputFile {
   static constexpr std::size_t kBufferSize = 64 * 1024;
   int fd_ = -1;
   bool refusedKind_ = false;
+  int openError_ = 0;
   bool memory_ = false;
   bool endSeen_ = false;
   std::vector<std::uint8_t> buffer_;

@@ -111,13 +111,15 @@ int PendingName::create(const std::string& path, bool replace) {
       return -1;
     }
     if (replacesFile) ::fchmod(fd, info.st_mode & 07777);
-    const int slot = hold_removal(hidden.c_str());
-    if (slot < 0) {
+    const int held = hold_removal(hidden.c_str());
+    if (held == -1) {
       ::close(fd);
       ::unlink(hidden.c_str());
       errno = ENAMETOOLONG;
       return -1;
     }
+    // Many conversions at once in one process may take every slot: theirs go unguarded.
+    const int slot = held == kNoSlot ? -1 : held;
     hidden_ = std::move(hidden);
     final_ = path;
     replace_ = replace;

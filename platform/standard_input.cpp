@@ -47,6 +47,16 @@ StandardInputCopy::StandardInputCopy() {
   fd_ = fd;
 }
 
+StandardInputCopy::StandardInputCopy(std::span<const std::uint8_t> bytes) {
+  const int fd = scratch_descriptor();
+  if (fd < 0) return;
+  if (!write_all(fd, reinterpret_cast<const char*>(bytes.data()), bytes.size())) {
+    ::close(fd);
+    return;
+  }
+  fd_ = fd;
+}
+
 StandardInputCopy::~StandardInputCopy() {
   if (fd_ >= 0) ::close(fd_);
 }

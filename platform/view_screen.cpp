@@ -54,6 +54,7 @@ std::vector<ViewEvent> view_events(std::span<const ScriptEvent> script) {
     }
     if (e.kind == ScriptEvent::Kind::Release) shift = false;
     v.name = e.name;
+    v.timeMs = e.timeMs;
     out.push_back(std::move(v));
   }
   return out;

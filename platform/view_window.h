@@ -27,6 +27,7 @@ struct ViewEvent {
   int key = 0;     // as the keyboard reports it: characters, kEscape, kF1, kExtendedBase + scan code
   bool shift = false;
   std::string name;  // file of a scripted capture
+  std::int64_t timeMs = -1;  // a scripted event's time; -1 for the window's, which happen now
 };
 
 // A picture in 0xRRGGBB pixels, top row first.
@@ -49,6 +50,9 @@ class ViewWindow {
   virtual void size(int& width, int& height) const = 0;
   // The next event, waiting at most timeoutMs for it (0: only what is there).
   virtual bool next_event(ViewEvent& event, int timeoutMs) = 0;
+  // Pixels per inch of the display the window is on (96 when the system does not say).
+  virtual int dots_per_inch() const { return kDefaultDotsPerInch; }
+  static constexpr int kDefaultDotsPerInch = 96;
 };
 
 // A resizable window of about that size, or nothing when no display is available. The build
@@ -72,6 +76,8 @@ class ViewScreen {
   void present(const Picture& picture);
   void set_title(const std::string& title);
   const std::string& title() const { return title_; }
+  // Pixels per inch of the window's display; 96 for a screen in memory.
+  int dots_per_inch() const { return window_ ? window_->dots_per_inch() : ViewWindow::kDefaultDotsPerInch; }
   // With a capture folder, the viewer writes <folder>/page-<n>.png as each page is left.
   void set_capture_folder(std::string folder) { captureFolder_ = std::move(folder); }
   const std::string& capture_folder() const { return captureFolder_; }

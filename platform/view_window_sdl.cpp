@@ -51,6 +51,19 @@ class SdlViewWindow final : public ViewWindow {
 
   void size(int& width, int& height) const override { SDL_GetRendererOutputSize(renderer_, &width, &height); }
 
+  // The display's own figure, times the pixels a window unit holds on a high-density output.
+  int dots_per_inch() const override {
+    float dpi = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), nullptr, &dpi, nullptr) != 0 || !(dpi > 0.0f)) {
+      dpi = static_cast<float>(kDefaultDotsPerInch);
+    }
+    int pixels = 0, unused = 0, units = 0;
+    SDL_GetRendererOutputSize(renderer_, &pixels, &unused);
+    SDL_GetWindowSize(window_, &units, &unused);
+    const float density = units > 0 && pixels > units ? static_cast<float>(pixels) / static_cast<float>(units) : 1.0f;
+    return std::clamp(static_cast<int>(dpi * density + 0.5f), 24, 2400);
+  }
+
   bool next_event(ViewEvent& event, int timeoutMs) override {
     SDL_Event e;
     for (;;) {

@@ -43,6 +43,7 @@ void enter_screen(ScreenContext& ctx) {
   }
   if (!s.device || s.device->width() != 640 || s.device->height() != 480 || s.device->colours() != colours) {
     s.device.reset();
+    ctx.console.begin_errors();
     ctx.console.new_line(twoColours ? "Graphics mode not 640*480*2" : "Graphics mode not 640*480*16");
     ctx.console.new_line("Screen preview not available");
     core::stop("EXTRCT");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "paint/pixels.h"
 #include "platform/view_window.h"
 
 namespace preview {
@@ -18,12 +19,15 @@ class Canvas {
   int width() const { return picture_.width; }
   int height() const { return picture_.height; }
   const platform::Picture& picture() const { return picture_; }
+  // The pixels as paint draws on them.
+  paint::Pixels pixels() { return {picture_.pixels.data(), width(), height(), width()}; }
+  paint::PixelsView view() const { return {picture_.pixels.data(), width(), height(), width()}; }
   std::uint32_t pixel(int column, int row) const;
   void set(int column, int row, std::uint32_t rgb) { blend(column, row, rgb, 256); }
 
   void clear(std::uint32_t rgb);
   // A line between two points in pixels (pixel centres at .5), `halfWidth` pixels each side of
-  // it, at least half a pixel; the ends are round. Only rows from `top` up to `bottom` change
+  // it, at least half a pixel; the ends are round (paint's strokes). Only rows from `top` up to `bottom` change
   // (all rows when bottom < 0), so bands of the picture can be drawn at the same time.
   void line(double x0, double y0, double x1, double y1, double halfWidth, std::uint32_t rgb, int top = 0,
             int bottom = -1);
@@ -40,7 +44,7 @@ class Canvas {
   platform::Picture picture_;
 };
 
-// The picture as a PNG file; false when it could not be written.
+// The picture as a compressed PNG file; false when it could not be written.
 bool write_png(const std::filesystem::path& file, const Canvas& canvas);
 
 }  // namespace preview

@@ -5,23 +5,25 @@
 #include <cstdio>
 #include <vector>
 
+#include "paint/band_painter.h"
 #include "platform/graphics_framebuffer.h"
+#include "preview/view_text.h"
 
 namespace preview {
 namespace {
 
-// The PostScript output's pen colours; pen 1 is black on the light ground and white on the
-// dark one.
+// The PostScript output's pen colours on the light ground; on the dark one a palette of its
+// own, the same hues lighter, so that blue and grey stay visible (pen 1 is white there).
 constexpr std::array<std::uint32_t, kViewPens> kPens{0xFFFFFF, 0x000000, 0xFF0000, 0x00FF00, 0x0000FF,
                                                      0x00FFFF, 0xFF00FF, 0xFFFF00, 0x808080};
+constexpr std::array<std::uint32_t, kViewPens> kDarkPens{0x000000, 0xFFFFFF, 0xFF5A5A, 0x50FF50, 0x6EA0FF,
+                                                         0x40FFFF, 0xFF70FF, 0xFFFF50, 0xB0B0B0};
 
 }  // namespace
 
 std::uint32_t pen_colour(int pen, bool dark) {
   pen = std::clamp(pen, 0, kViewPens - 1);
-  if (dark && pen == 1) return 0xFFFFFF;
-  if (dark && pen == 0) return 0x000000;
-  return kPens[static_cast<std::size_t>(pen)];
+  return (dark ? kDarkPens : kPens)[static_cast<std::size_t>(pen)];
 }
 
 std::uint32_t ground_colour(bool dark) { return dark ? 0x1E1E1E : 0xFFFFFF; }
@@ -33,7 +35,7 @@ void PageDrawing::start(const ViewPage& page, const ViewTransform& view, const V
   canvas_ = &canvas;
   canvas.clear(ground_colour(look.dark));
   const int height = canvas.height();
-  const int count = std::clamp(height / 64, 1, draw_threads());
+  const int count = std::clamp(height / kBandRows, 1, kBandsPerThread * draw_threads());
   bands_.clear();
   for (int b = 0; b < count; ++b) bands_.push_back({.top = height * b / count, .bottom = height * (b + 1) / count});
   double widest = 0;
@@ -80,7 +82,7 @@ std::size_t PageDrawing::draw_blocks(std::size_t first, std::size_t last, int to
 }
 
 int draw_threads() {
-  static const int n = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxDrawThreads);
+  static const int n = std::min(paint::all_cores(), kMaxDrawThreads);
   return n;
 }
 
@@ -109,16 +111,30 @@ void stand_in(Canvas& out, const Canvas& from, const ViewTransform& fromView, co
   }
 }
 
-void draw_status(Canvas& canvas, const StatusText& text, bool dark) {
-  const int top = canvas.height() - kStatusRows;
-  canvas.fill(0, top, canvas.width(), kStatusRows, dark ? 0x000000 : 0xE8E8E8, 230);
+int status_rows(int scale) { return kStatusRows * scale; }
+
+std::array<StatusPiece, 3> status_pieces(int width, const StatusText& text, int scale) {
+  const int margin = 6 * scale;
+  const int gap = 3 * platform::kCharWidth * scale;
+  StatusPiece zoom{.column = 0, .text = elided(text.zoom, width - 2 * margin, scale)};
+  zoom.column = width - margin - text_width(zoom.text, scale);
+  // The message, the newest thing to read, goes first: the position gives way to it.
+  const int room = zoom.column - gap - margin;
+  const int messageWidth = text.message.empty() ? 0 : std::min(text_width(text.message, scale), room) + gap;
+  const StatusPiece position{.column = margin, .text = elided(text.position, room - messageWidth, scale)};
+  StatusPiece message{.column = margin + (position.text.empty() ? 0 : text_width(position.text, scale) + gap),
+                      .text = {}};
+  message.text = elided(text.message, zoom.column - gap - message.column, scale);
+  return {position, message, zoom};
+}
+
+void draw_status(Canvas& canvas, const StatusText& text, bool dark, int scale) {
+  const int rows = status_rows(scale);
+  const int top = canvas.height() - rows;
+  canvas.fill(0, top, canvas.width(), rows, dark ? 0x000000 : 0xE8E8E8, 230);
   const std::uint32_t ink = dark ? 0xE0E0E0 : 0x202020;
-  const int row = top + (kStatusRows - platform::kCharHeight) / 2;
-  canvas.text(6, row, text.position, ink);
-  const int zoomColumn = canvas.width() - 6 - static_cast<int>(text.zoom.size()) * platform::kCharWidth;
-  canvas.text(zoomColumn, row, text.zoom, ink);
-  const int messageColumn = 6 + 48 * platform::kCharWidth;
-  if (messageColumn + 8 < zoomColumn) canvas.text(messageColumn, row, text.message, ink);
+  const int row = top + (rows - platform::kCharHeight * scale) / 2;
+  for (const auto& piece : status_pieces(canvas.width(), text, scale)) draw_text(canvas, piece.column, row, piece.text, ink, scale);
 }
 
 std::string position_text(std::int32_t x, std::int32_t y, std::int32_t stepsPerInch) {
@@ -128,25 +144,26 @@ std::string position_text(std::int32_t x, std::int32_t y, std::int32_t stepsPerI
   return buf;
 }
 
-void draw_legend(Canvas& canvas, const ViewPage& page, const ViewLook& look) {
-  constexpr int kRow = 18;
-  constexpr int kWidth = 19 * platform::kCharWidth;
+void draw_legend(Canvas& canvas, const ViewPage& page, const ViewLook& look, int scale) {
+  const int rowHeight = 18 * scale;
+  const int width = 19 * platform::kCharWidth * scale;
   int entries = 0;
   for (int pen = 1; pen < kViewPens; ++pen) entries += page.vectors[static_cast<std::size_t>(pen)] > 0;
   if (entries == 0) return;
-  const int left = canvas.width() - kWidth - 8, top = 8;
-  canvas.fill(left, top, kWidth, entries * kRow + 6, look.dark ? 0x000000 : 0xF4F4F4, 210);
+  const int left = canvas.width() - width - 8 * scale, top = 8 * scale;
+  canvas.fill(left, top, width, entries * rowHeight + 6 * scale, look.dark ? 0x000000 : 0xF4F4F4, 210);
   const std::uint32_t ink = look.dark ? 0xE0E0E0 : 0x202020;
-  int row = top + 3;
+  int row = top + 3 * scale;
   for (int pen = 1; pen < kViewPens; ++pen) {
     const auto p = static_cast<std::size_t>(pen);
     if (page.vectors[p] == 0) continue;
     const bool on = look.shown[p];
-    canvas.fill(left + 4, row + 3, 22, 12, on ? pen_colour(pen, look.dark) : ground_colour(look.dark));
-    canvas.frame(left + 4, row + 3, left + 25, row + 14, ink, !on);
+    const int box = left + 4 * scale;
+    canvas.fill(box, row + 3 * scale, 22 * scale, 12 * scale, on ? pen_colour(pen, look.dark) : ground_colour(look.dark));
+    canvas.frame(box, row + 3 * scale, box + 22 * scale - 1, row + 15 * scale - 1, ink, !on);
     const std::string label = std::to_string(pen) + "  " + std::to_string(page.vectors[p]) + (on ? "" : " off");
-    canvas.text(left + 32, row + 1, label, on ? ink : 0x909090);
-    row += kRow;
+    draw_text(canvas, left + 32 * scale, row + scale, label, on ? ink : 0x909090, scale);
+    row += rowHeight;
   }
 }
 

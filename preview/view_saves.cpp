@@ -38,23 +38,23 @@ void ViewSession::save_png() {
     std::error_code ignored;
     if (std::filesystem::exists(name, ignored)) continue;
     // The picture without the status line and the legend: the drawing as the window shows it.
-    message_ = write_png(name, drawn_) ? "Saved " + name : "Write error " + name;
+    tell(write_png(name, drawn_) ? "Saved " + name : "Write error " + name);
     return;
   }
-  message_ = "No free name view-001.png to view-999.png";
+  tell("No free name view-001.png to view-999.png");
 }
 
 void ViewSession::save_pci() {
   ++pciShots_;
   if (pciShots_ > kMaxShots) {
-    message_ = "Beyond the limit of 999 shots";
+    tell("Beyond the limit of 999 shots");
     return;
   }
   const std::string name = "SCREEN." + three_digits(pciShots_);
   std::error_code ignored;
   std::filesystem::remove(name, ignored);
   if (!ctx_.output.open_truncate(name)) {
-    message_ = "Open error file .\\" + name;
+    tell("Open error file " + name);
     return;
   }
   const PlotBox v = visible(view_, area());
@@ -64,7 +64,8 @@ void ViewSession::save_pci() {
   const bool written = save_view_pci(ctx_, window, pages_[current_], [&] { failed = true; });
   // A file cut off by a write error would read as a complete but wrong view.
   if (!written) std::filesystem::remove(name, ignored);
-  message_ = written && !failed ? "Saved PCI format file .\\" + name : "Write error output file";
+  // The name as it is on disk, in the folder the run started in.
+  tell(written && !failed ? "Saved " + name : "Write error output file");
 }
 
 }  // namespace preview

@@ -8,6 +8,7 @@
 #include "core/rounding.h"
 #include "core/run_options.h"
 #include "platform/keyboard.h"
+#include "preview/view_text.h"
 
 namespace preview {
 namespace {
@@ -19,6 +20,7 @@ constexpr double kWheelStep = 1.25;
 constexpr double kKeyStep = 1.5;
 constexpr int kSliceMs = 40;    // drawing between two looks at the input
 constexpr int kIdleWaitMs = 250;
+constexpr std::int64_t kMessageMs = 4000;  // a message stays on the status line so long
 constexpr int kHome = platform::kExtendedBase + 71, kUp = platform::kExtendedBase + 72,
               kPageUp = platform::kExtendedBase + 73, kLeft = platform::kExtendedBase + 75,
               kRight = platform::kExtendedBase + 77, kDown = platform::kExtendedBase + 80,
@@ -57,7 +59,18 @@ PlotBox ViewSession::page_box() const {
           static_cast<double>(w.ymax)};
 }
 
-ViewArea ViewSession::area() const { return {screen_.width(), screen_.height(), kMargin, kStatusRows}; }
+int ViewSession::text_scale() const {
+  return preview::text_scale(screen_.width(), screen_.height(), screen_.dots_per_inch());
+}
+
+ViewArea ViewSession::area() const {
+  return {screen_.width(), screen_.height(), kMargin, status_rows(text_scale())};
+}
+
+void ViewSession::tell(std::string message) {
+  message_ = std::move(message);
+  messageUntilMs_ = nowMs_ + kMessageMs;
+}
 
 void ViewSession::fit_view() {
   view_ = fit(page_box(), area());
@@ -101,7 +114,9 @@ void ViewSession::present() {
   }
   if (drag_ == Drag::Band)
     shown_.frame(dragX_, dragY_, mouseX_, mouseY_, look_.dark ? 0xFFFFFF : 0x000000, true);
-  draw_legend(shown_, page_, look_);
+  const int scale = text_scale();
+  if (legendShown_) draw_legend(shown_, page_, look_, scale);
+  if (keysShown_) draw_key_help(shown_, look_.dark, scale);
   StatusText status;
   const ViewArea a = area();
   if (mouseX_ >= 0 && mouseY_ >= 0 && mouseX_ < a.width && mouseY_ < a.height - a.status) {
@@ -109,10 +124,11 @@ void ViewSession::present() {
     const std::int32_t y = core::nearest_steps(view_.y(mouseY_ + 0.5));
     status.position = position_text(x, y, ctx_.options.stepsPerInch);
   }
+  if (nowMs_ >= messageUntilMs_) message_.clear();
   status.message = message_;
   status.zoom = "page " + std::to_string(current_ + 1) + "/" + std::to_string(pages_.size()) + "  " +
                 fixed(zoom_factor(view_, page_box(), a), 2) + "x";
-  draw_status(shown_, status, look_.dark);
+  draw_status(shown_, status, look_.dark, scale);
   screen_.set_title(title());
   screen_.present(shown_.picture());
 }
@@ -150,11 +166,15 @@ void ViewSession::run_pages() {
       if (!handle(e)) return;
       if (screen_.scripted()) break;  // every scripted event sees the picture complete
     }
-    if (any && !drawPending_) present();
+    if (!screen_.scripted()) nowMs_ = clock_ms();
+    // An old message goes from the status line even when nothing happens.
+    const bool expired = !message_.empty() && nowMs_ >= messageUntilMs_;
+    if ((any || expired) && !drawPending_) present();
   }
 }
 
 bool ViewSession::handle(const ViewEvent& e) {
+  nowMs_ = e.timeMs >= 0 ? e.timeMs : clock_ms();
   const ViewTransform before = view_;
   const bool going = handle_event(e);
   if (e.kind != ViewEvent::Kind::Resize && !(view_ == before)) fitted_ = view_ == fit(page_box(), area());
@@ -226,8 +246,16 @@ bool ViewSession::handle_key(int key) {
   const double step = std::min(a.width, a.height) / 8.0;
   switch (key) {
     case platform::kEscape:
+      if (!keysShown_) return false;
+      keysShown_ = false;  // Esc first takes the key list away
+      return true;
     case 'q':
     case 'Q': return false;
+    case 'l':
+    case 'L': legendShown_ = !legendShown_; return true;
+    case '?':
+    case 'h':
+    case 'H': keysShown_ = !keysShown_; return true;
     case '+':
     case '=': zoom_about(view_, kKeyStep, middleX, middleY, page, a); break;
     case '-': zoom_about(view_, 1 / kKeyStep, middleX, middleY, page, a); break;

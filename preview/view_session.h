@@ -2,6 +2,7 @@
 // window redrawn in slices between events, the status line, the legend and the saved views.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class ViewSession {
   const ViewLook& look() const { return look_; }
   std::size_t page_index() const { return current_; }
   const Canvas& shown() const { return shown_; }
+  bool legend_shown() const { return legendShown_; }
+  bool keys_shown() const { return keysShown_; }
   std::string title() const;
 
  private:
@@ -39,6 +42,9 @@ class ViewSession {
   void fit_view();
   void redraw() { drawPending_ = true; }
   void present();
+  // A message on the status line, for kMessageMs.
+  void tell(std::string message);
+  int text_scale() const;
   void save_png();
   void save_pci();
   PlotBox page_box() const;
@@ -68,6 +74,10 @@ class ViewSession {
   Drag drag_ = Drag::None;
   int dragX_ = 0, dragY_ = 0, dragButton_ = 0;
   std::string message_;
+  std::int64_t messageUntilMs_ = 0;
+  std::int64_t nowMs_ = 0;  // the time of the event last handled (scripted time in a script)
+  bool legendShown_ = true;
+  bool keysShown_ = false;
   int pciShots_ = 0;
 };
 

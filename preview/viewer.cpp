@@ -27,6 +27,7 @@ class ViewerDevice final : public render::PlotDevice {
     const std::string name = std::filesystem::path(ctx_.options.inputFilePath).filename().string();
     screen_ = platform::open_view_screen(kWidth, kHeight, name);
     if (!screen_) {
+      ctx_.console.begin_errors();
       ctx_.console.new_line("Screen preview not available");
       core::stop("EXTRCT");
     }

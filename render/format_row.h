@@ -1,5 +1,5 @@
-// One row of the table of output formats: what the option parser, the dispatch, /BATCH and the
-// format's own device read about a format. The table itself, with the device of each row, is
+// One row of the table of output formats: what the option parser, the dispatch, the usage
+// text, /BATCH and the format's own device read about a format. The table itself, with the device of each row, is
 // the program's (app/output_formats.cpp); a new format is one row there and one device file.
 #pragma once
 
@@ -47,6 +47,9 @@ struct FormatRow {
   // a millimetre, /PAPER=FIT makes the page the drawing's size, the default output is the
   // input name with the extension of defaultOutput.
   bool drawing = false;
+  // The default output is the input name with the extension of defaultOutput (as for every
+  // drawing), never a printer port.
+  bool namedAfterInput = false;
 };
 
 }  // namespace render

@@ -61,6 +61,7 @@ void CHRVEC(state::RunContext& ctx, std::int32_t pen, float& glyphX, float glyph
 void SYMVEC(state::RunContext& ctx, std::int32_t code) {
   auto& s = ctx.symbols;
   if (std::fabs(s.height) < 0.001f) {
+    ctx.console.begin_errors();
     ctx.console.new_line();
     ctx.console.new_line("Plotting Symbols... -  Height not defined");
     core::fail(ctx.console, "Unable to plot symbols", "SYMVEC");

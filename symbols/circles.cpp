@@ -107,6 +107,7 @@ void CIRCLE(state::RunContext& ctx) {
   if (listing) input::listing_line(ctx, "CIRCLE");
   const auto t = input::next_value(ctx, "CIRCLE");
   if (t < 0 || t > 15) {
+    ctx.console.begin_errors();
     ctx.console.new_line();
     ctx.console.new_line("CIRCLE: Wrong circle/arc type");
     input::POSMSG(ctx, ctx.message.position(), "*");

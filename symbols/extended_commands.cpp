@@ -62,6 +62,7 @@ constexpr std::array<SkippedCommand, 29> kSkipTable{{
 // A blank line, the message, the position report and "STOP [routine]".
 [[noreturn]] void refuse(state::RunContext& ctx, std::string_view message, std::int32_t at, std::string_view marker,
                          std::string_view routine = "ECOMND") {
+  ctx.console.begin_errors();
   ctx.console.new_line();
   ctx.console.new_line(message);
   input::POSMSG(ctx, at, marker);
@@ -74,6 +75,7 @@ constexpr std::array<SkippedCommand, 29> kSkipTable{{
 
 // The same for a message of two lines.
 [[noreturn]] void refuse_here(state::RunContext& ctx, std::string_view first, std::string_view second) {
+  ctx.console.begin_errors();
   ctx.console.new_line();
   ctx.console.new_line(first);
   ctx.console.new_line(second);
@@ -211,6 +213,7 @@ void ECOMND(state::RunContext& ctx) {
     case 30: return WINDOW(ctx);
     case 31: return rotation(ctx, at);
     default:
+      ctx.console.begin_errors();
       ctx.console.new_line();
       ctx.console.new_line("EXTENDED CHARACTER command not recognized: " + hex(ctx, code));
       input::POSMSG(ctx, ctx.message.position(), "*");
@@ -248,6 +251,7 @@ void IGNRAS(state::RunContext& ctx, std::int32_t code) {
   ctx.console.append(input::integer_field(code, 3) + ", " + std::string(entry.name) + ", skipping " +
                      input::integer_field(entry.skip, 3) + " byte(s)");
   if (entry.skip >= kUnskippable) {
+    ctx.console.begin_errors();
     ctx.console.new_line();
     core::fail(ctx.console, "Unable to skip command", "IGNRAS");
   }

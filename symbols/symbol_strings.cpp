@@ -36,6 +36,7 @@ Delta read_delta(state::RunContext& ctx) {
 // blank line.
 [[noreturn]] void refuse(state::RunContext& ctx, std::string_view message, std::int32_t at, std::string_view marker,
                          std::string_view routine) {
+  ctx.console.begin_errors();
   ctx.console.new_line();
   ctx.console.new_line(message);
   input::POSMSG(ctx, at, marker);

@@ -11,6 +11,7 @@ namespace symbols {
 namespace {
 
 [[noreturn]] void refuse(state::RunContext& ctx, std::string_view message) {
+  ctx.console.begin_errors();
   ctx.console.new_line();
   ctx.console.new_line(message);
   input::POSMSG(ctx, ctx.message.position(), "*");

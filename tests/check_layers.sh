@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The folders are layers: a file may include headers of its own folder and of the folders
 # below it, never of one above. Prints every include that points up; exit status 1 if any.
-# Also: the output pass never sees the input pass's run context; every folder's namespace is
-# its name (blocks that only forward-declare names of other folders aside).
+# Also: the output pass never sees the input pass's run context nor any other part of the
+# reading side, only the replay reads records, and every folder's namespace is its name
+# (blocks that only forward-declare names of other folders aside).
 set -uo pipefail
 cd "$(dirname "$0")/.."
-layers=(platform core record geometry state render layout archive input pipeline symbols decoder vector_out page_out preview app)
+layers=(platform core paint record geometry state render layout archive input pipeline symbols decoder vector_out page_out preview app api python)
 rank() { local i; for i in "${!layers[@]}"; do [ "${layers[$i]}" = "$1" ] && echo "$i" && return; done; echo -1; }
 bad=0
 for dir in "${layers[@]}"; do
@@ -23,14 +24,24 @@ done
 for dir in vector_out page_out preview; do
   if grep -Hn '#include "state/run_context.h"' "$dir"/*.h "$dir"/*.cpp 2>/dev/null; then bad=1; fi
 done
-# The page geometry and the page devices hear of the records through render/ only, and link
-# nothing of the reading side.
-for dir in layout page_out; do
-  if grep -HnE 'record::code|\bk(Draw|Move|PenBase|AddressBase|EndOfPlot)\b|vector_record\.h|RecordReader|record_reader\.h' \
-      "$dir"/*.h "$dir"/*.cpp 2>/dev/null; then
+# The writing side (the page geometry and every device) knows nothing of the reading side: no
+# include of it, no library of it.
+for dir in layout vector_out page_out preview; do
+  if grep -HnE '^#include "(input|pipeline|symbols|decoder)/' "$dir"/*.h "$dir"/*.cpp 2>/dev/null; then bad=1; fi
+  if grep -HnE 'tavo_(input|pipeline|symbols|decoder)\b' "$dir"/CMakeLists.txt; then
+    echo "$dir/CMakeLists.txt links the reading side"
     bad=1
   fi
-  if grep -HnE 'tavo_(input|pipeline|symbols|decoder|state)\b' "$dir"/CMakeLists.txt; then bad=1; fi
+done
+# The records are read in one place: outside the replay (render/), the record's own folder and
+# the reading side that writes records, no file names a record code.
+for dir in "${layers[@]}"; do
+  case $dir in record | render | input | pipeline | symbols | decoder) continue ;; esac
+  if grep -HnE 'record::code|\bk(Draw|Move|PenBase|AddressBase|EndOfPlot)\b|vector_record\.h' \
+      "$dir"/*.h "$dir"/*.cpp 2>/dev/null; then
+    echo "  ^ a record code outside the replay (render/)"
+    bad=1
+  fi
 done
 python3 - "${layers[@]}" <<'PY' || bad=1
 import glob, re, sys

@@ -22,8 +22,6 @@ struct ControllerState;
 
 namespace vector_out {
 
-struct OutputContext;
-
 // PCI, repeating the link settings and the controller state of the plot.
 std::unique_ptr<render::PlotDevice> pci_device(const render::DeviceRequest& request);
 // CalComp 960 byte stream.
@@ -34,6 +32,8 @@ std::unique_ptr<render::PlotDevice> map_device(const render::DeviceRequest& requ
 std::unique_ptr<render::PlotDevice> hpgl_device(const render::DeviceRequest& request);
 // HP-GL/2, sized by the drawing.
 std::unique_ptr<render::PlotDevice> hpgl2_device(const render::DeviceRequest& request);
+// DXF for CAD programs, a layer a pen.
+std::unique_ptr<render::PlotDevice> dxf_device(const render::DeviceRequest& request);
 
 // What the plot set about the link and the controller, which a PCI stream repeats.
 struct PciLink {
@@ -53,9 +53,5 @@ bool CCCC(const render::OutputContext& out, const PciLink& link, bool fromScreen
 bool CCCC(const render::OutputContext& out, const PciLink& link, bool fromScreen, const record::Extents& window,
           const render::PlotRecords& records, std::int32_t firstRecord, std::int32_t lastRecord,
           const ScreenWriteError& onScreenWriteError = {});
-// The screen save of a preview that still holds the output context of the old writers: the
-// records firstRecord to lastRecord of its vector file. Goes when the preview hands a page.
-bool CCCC(const OutputContext& ctx, bool fromScreen, const record::Extents& window, std::int32_t firstRecord,
-          std::int32_t lastRecord, const ScreenWriteError& onScreenWriteError = {});
 
 }  // namespace vector_out

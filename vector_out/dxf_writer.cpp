@@ -3,7 +3,7 @@
 // POLYLINE on its pen's layer, a dot a POINT, and the text of the symbol strings as TEXT on a
 // layer TEXT that is turned off. All plots of the file are one drawing, each where its
 // coordinates put it. R12 is the version every DXF reader takes.
-#include "vector_out/dxf_writer.h"
+#include "vector_out/devices.h"
 
 #include <array>
 #include <charconv>
@@ -100,7 +100,7 @@ class DxfDevice final : public render::PlotDevice {
     group(8, "TEXT");
     point(l.x, l.y);
     real(40, h);
-    group(1, l.text);
+    group(1, text_value(l.text));
     if (angle != 0.0) real(50, angle < 0.0 ? angle + 360.0 : angle);
   }
 
@@ -141,6 +141,17 @@ class DxfDevice final : public render::PlotDevice {
     real(20, static_cast<double>(y) * sy_);
   }
   static std::string layer_name(int pen) { return "PEN_" + std::to_string(pen); }
+  // The text as readers show it: "^" and a character is a control character there, so a caret
+  // is written "^ ". ("%%" and d, c or p are a degree, diameter or plus-minus sign to readers;
+  // they read "%%%" as it stands, so a percent sign is left as it is.)
+  static std::string text_value(std::string_view text) {
+    std::string v;
+    for (const char c : text) {
+      v.push_back(c);
+      if (c == '^') v.push_back(' ');
+    }
+    return v;
+  }
 
   void header() {
     group(0, "SECTION");

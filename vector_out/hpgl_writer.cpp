@@ -75,7 +75,7 @@ class HpglDevice final : public render::PlotDevice {
       paper = Paper{"", 0, 0, core::saturate_steps(23184 - std::int64_t{kFrameLength} * frames_), -15580, 23184, 15580};
       console_.new_line("36in. long axis," + std::string(I10STR(frames_)) + " frames");
     }
-    if (h > 32360) console_.new_line("Plot will be clipped in Y");
+    if (h > 32360) console_.warning("Plot will be clipped in Y");
     if (frames_ > kMaxFrames) core::fail(console_, "Plot longer than 100 frames", kRoutine);
     p1x_ = paper.p1x;
     p1y_ = paper.p1y;

@@ -79,7 +79,7 @@ class Packer {
     // A value beyond one character would read back as another: the command is left out.
     for (const std::int32_t v : values) {
       if (v >= 0 && v <= plan_.largest_value()) continue;
-      if (!quiet_ && !reportedOverflow_) console_.new_line("A command that does not fit the PCI character range was left out");
+      if (!quiet_ && !reportedOverflow_) console_.warning("A command that does not fit the PCI character range was left out");
       reportedOverflow_ = true;
       return;
     }

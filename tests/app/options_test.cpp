@@ -203,7 +203,8 @@ TEST(ParseOptionsTest, SwitchesSetTheirFields) {
        }},
       {"file name from TAVOCL", {"/LIST"}, "plot.pci", {},
        [](const state::RunContext& c) { EXPECT_EQ(c.options.inputFilePath, "plot.pci"); }},
-      {"second file name ignored", {"first.pci", "second.pci"}, "", {},
+      {"second file name ignored, with a warning", {"first.pci", "second.pci"}, "",
+       {"Plot file ignored: SECOND.PCI - use /BATCH to convert several files"},
        [](const state::RunContext& c) { EXPECT_EQ(c.options.inputFileName, "FIRST.PCI"); }},
       {"blank token does not take the file name", {",,", "plot.pci"}, "", {},
        [](const state::RunContext& c) { EXPECT_EQ(c.options.inputFileName, "PLOT.PCI"); }},
@@ -415,6 +416,15 @@ TEST(ParseOptionsTest, SwitchesSetTheirFields) {
          EXPECT_EQ(c.options.paperSize, "A3");
          EXPECT_EQ(c.options.penDotWidth[0], 5);
        }},
+      {"/SIZE= for PNG", {"p", "/FMT=PNG", "/SIZE=128", "/SIZE=64"}, "", {},
+       [](const state::RunContext& c) {
+         EXPECT_EQ(c.options.pictureSize, 128);
+         EXPECT_TRUE(c.options.sizeGiven);
+       }},
+      {"/SIZE= for another format warns", {"p", "/FMT=PS", "/SIZE=128"}, "", {"Size specification ignored"},
+       [](const state::RunContext& c) { EXPECT_EQ(c.options.pictureSize, 128); }},
+      {"/SIZE= for the screen warns", {"p", "/SIZE:128"}, "", {"Size specification ignored"},
+       [](const state::RunContext&) {}},
       {"/SPECIAL= keywords add up", {"p", "/special=penups", "/SPECIAL:SOLIDLINES", "/SPECIAL=NOWINDOW"},
        "/SPECIAL=FAILBUFFER /SPECIAL=NOINIT /SPECIAL=IGNORERASTER", {},
        [](const state::RunContext& c) {
@@ -460,6 +470,11 @@ TEST(ParseOptionsTest, OptionErrorsPrintTheirMessageAndStop) {
       {"/PAPER=LETTERS", {"p", "/FMT=PDF", "/PAPER=LETTERS"}, "", {"Illegal paper size in /PAPER=<paper>"}, "TAVO"},
       {"/SPECIAL= unknown", {"p", "/special=fast"}, "", {"Wrong special switch /SPECIAL=FAST"}, "TAVO"},
       {"/SPECIAL= token cut to 60", {"p", longSpecial}, "", {"Wrong special switch " + longSpecial.substr(0, 60)},
+       "TAVO"},
+      {"/SIZE=0", {"p", "/FMT=PNG", "/SIZE=0"}, "", {"Illegal value in /SIZE=<pixels>, 1 to 20000"}, "TAVO"},
+      {"/SIZE= beyond the largest picture", {"p", "/FMT=PNG", "/SIZE=20001"}, "",
+       {"Illegal value in /SIZE=<pixels>, 1 to 20000"}, "TAVO"},
+      {"/SIZE= not a number", {"p", "/FMT=PNG", "/SIZE=12x"}, "", {"Illegal value in /SIZE=<pixels>, 1 to 20000"},
        "TAVO"},
       {"unknown switch", {"p", "/BOGUS"}, "", {"Wrong command line parameter /BOGUS"}, "TAVO"},
       {"exact switch with a tail", {"p", "/LISTING"}, "", {"Wrong command line parameter /LISTING"}, "TAVO"},

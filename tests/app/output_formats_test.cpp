@@ -12,35 +12,26 @@
 namespace app {
 namespace {
 
-// Every row is dispatched to exactly one writer or device of the kind its class needs: a
-// vector format reads the vector file once (a vector writer, or a device the whole file is
-// replayed into), page and screen formats get the pages of the page-finding pass (a page
-// writer, or a device the pages are replayed into).
-TEST(FormatTable, EveryRowReachesAWriterOfItsClass) {
+// Every supported row names a device and the replay its class needs: a vector format gets the
+// whole file, page and screen formats the pages of the page-finding pass.
+TEST(FormatTable, EveryRowReachesADeviceOfItsClass) {
   std::set<std::string_view> keywords;
   for (const auto& f : output_formats()) {
     SCOPED_TRACE(std::string(f.keyword));
     EXPECT_TRUE(keywords.insert(f.keyword).second) << "keyword twice";
     EXPECT_EQ(&format_info(f.format), &f) << "format value twice";
-    const int writers = (f.writer.vectors != nullptr) + (f.writer.pages != nullptr) + (f.device != nullptr);
     switch (f.kind) {
       case core::FormatClass::Vector:
-        EXPECT_EQ(writers, 1);
-        EXPECT_EQ(f.writer.pages, nullptr);
-        if (f.device) {
-          EXPECT_EQ(f.replay, render::Replay::File);
-        }
+        EXPECT_NE(f.device, nullptr);
+        EXPECT_EQ(f.replay, render::Replay::File);
         break;
       case core::FormatClass::Page:
       case core::FormatClass::Screen:
-        EXPECT_EQ(writers, 1);
-        EXPECT_EQ(f.writer.vectors, nullptr);
-        if (f.device) {
-          EXPECT_EQ(f.replay, render::Replay::Pages);
-        }
+        EXPECT_NE(f.device, nullptr);
+        EXPECT_EQ(f.replay, render::Replay::Pages);
         break;
       case core::FormatClass::Unsupported:
-        EXPECT_EQ(writers, 0);
+        EXPECT_EQ(f.device, nullptr);
         break;
     }
     const auto found = find_format(f.keyword);

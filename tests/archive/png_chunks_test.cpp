@@ -1,5 +1,5 @@
-// The chunks added to a PNG: the CRC and layout of a chunk, the resolution in pixels a metre,
-// the title in ISO 8859-1 or, when it does not fit, in UTF-8.
+// The title chunk of a PNG: the CRC and layout of a chunk, the title in ISO 8859-1 or, when it
+// does not fit, in UTF-8.
 #include "archive/png_chunks.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +16,6 @@ TEST(PngChunks, ChunkLayoutAndCrc) {
   const std::string c = archive::png_chunk("tEXt", "a");
   EXPECT_EQ(c.substr(0, 9), "\0\0\0\1tEXta"s);
   EXPECT_EQ(c.size(), 13u);
-}
-
-TEST(PngChunks, ResolutionInPixelsAMetre) {
-  // 300 dpi is 11811 pixels a metre (0x2E23), 150 dpi 5906 (0x1712).
-  const std::string p = archive::png_resolution(300, 150);
-  EXPECT_EQ(p.substr(0, 17), "\0\0\0\x09pHYs\0\0\x2E\x23\0\0\x17\x12\1"s);
 }
 
 TEST(PngChunks, TitleInLatin1OrUtf8) {

@@ -121,5 +121,67 @@ TEST(ConsoleTest, EndLineWritesTheLineNowAndAddsNoBlankLine) {
   }
 }
 
+std::string contents(std::FILE* f) {
+  std::rewind(f);
+  std::string text(4096, '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), f));
+  return text;
+}
+
+// Warnings and the lines after begin_errors() go to the error stream whole; the report stays.
+TEST(ConsoleTest, ErrorLinesGoToTheErrorStreamWhole) {
+  for (const bool live : {false, true}) {
+    SCOPED_TRACE(live);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(out != nullptr && err != nullptr);
+    {
+      Console c(out, live, err);
+      c.append("banner");
+      c.SCRL();
+      c.warning("Plot file ignored: ");
+      c.append("B.PCI");
+      c.new_line("Input file: A.PCI");
+      c.new_line("  0.0%");
+      c.clear_line();
+      c.warning("A.PCI  FAILED");
+      c.new_line("report");
+      c.begin_errors();
+      c.new_line();
+      c.new_line("EOF reached");
+      c.new_line("STOP [RDBUFF]");
+    }
+    EXPECT_EQ(contents(err), "Plot file ignored: B.PCI\nA.PCI  FAILED\n\nEOF reached\nSTOP [RDBUFF]\n");
+    EXPECT_EQ(contents(out), live ? "banner\n\nInput file: A.PCI\n  0.0%\r\x1b[Kreport\n"
+                                  : "banner\n\nInput file: A.PCI\n  0.0%\nreport\n");
+    std::fclose(out);
+    std::fclose(err);
+  }
+}
+
+// One stream for both keeps the order of the lines; the memory console keeps the error lines
+// apart as well.
+TEST(ConsoleTest, OneStreamKeepsTheOrder) {
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  Console memory;
+  Console file(f, false, f);
+  for (Console* c : {&file, &memory}) {
+    Console& t = *c;
+    t.new_line("one");
+    t.warning("two");
+    t.new_line("three");
+    t.begin_errors();
+    t.new_line("four");
+    t.end_errors();
+    t.new_line("five");
+    t.finish();
+  }
+  EXPECT_EQ(contents(f), "\none\ntwo\nthree\nfour\nfive\n");
+  EXPECT_EQ(memory.text(), "\none\ntwo\nthree\nfour\nfive\n");
+  EXPECT_EQ(memory.error_text(), "two\nfour\n");
+  std::fclose(f);
+}
+
 }  // namespace
 }  // namespace core

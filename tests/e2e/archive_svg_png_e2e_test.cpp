@@ -108,7 +108,7 @@ TEST(ArchivePng, ResolutionAndTitle) {
     const auto run = support::run_tavo(f.dir.path(), {name, "/FMT=PNG", "/DPI=300x150", "/FILE=plot.png"});
     ASSERT_EQ(run.status, 0) << run.out;
     const auto check = f.shell("pngcheck -v plot.png");
-    EXPECT_NE(check.find("pHYs at offset 0x00025, length 9: 11811x5906 pixels/meter"), std::string::npos) << check;
+    EXPECT_NE(check.find("length 9: 11811x5906 pixels/meter"), std::string::npos) << check;
     EXPECT_NE(check.find(std::string("chunk ") + chunk), std::string::npos) << check;
     EXPECT_EQ(f.shell("/usr/bin/python3 -c \"from PIL import Image; i = Image.open('plot.png'); "
                       "print(round(i.info['dpi'][0]), round(i.info['dpi'][1])); print(i.text['Title'])\""),

@@ -45,7 +45,8 @@ struct Run {
   int status = -1;
   std::string out;
   std::string err;
-  Strings lines;  // standard output
+  Strings lines;     // standard output
+  Strings errLines;  // standard error: failures, warnings, stop lines
 };
 
 // Starts build/tavo in `dir` (optionally under `/bin/sh -c <shell>` with "$@" the arguments);
@@ -93,6 +94,7 @@ Run finish(pid_t pid, const fs::path& outFile, const fs::path& errFile) {
   r.out = support::read_file(outFile);
   r.err = support::read_file(errFile);
   r.lines = split_lines(r.out);
+  r.errLines = split_lines(r.err);
   return r;
 }
 
@@ -228,9 +230,9 @@ TEST(BatchE2eTest, ArchiveConvertsWithNamesLogsManifestAndFailures) {
   EXPECT_TRUE(has_line(r.lines, "HOUSE.PCI -> out/house.hpgl  1 plot, 103 vectors")) << r.out;
   EXPECT_TRUE(has_line(r.lines, "ONE.PCI -> out/one.hpgl  1 plot, 4 vectors")) << r.out;
   EXPECT_TRUE(has_line(r.lines, "MANY.PCI -> out/Many.hpgl  1 plot, 199 vectors")) << r.out;
-  EXPECT_TRUE(has_line(r.lines, "CUT.PCI  FAILED  STOP [RDBUFF] EOF reached")) << r.out;
-  EXPECT_TRUE(has_line(r.lines, "TEXT.PCI  FAILED  STOP [TAVO] 23 bytes read, no sync sequence found")) << r.out;
-  EXPECT_TRUE(has_line(r.lines, "UNKNOWN.PCI  FAILED  STOP [DATMSG] Command not recognized: 46h")) << r.out;
+  EXPECT_TRUE(has_line(r.errLines, "CUT.PCI  FAILED  STOP [RDBUFF] EOF reached")) << r.err;
+  EXPECT_TRUE(has_line(r.errLines, "TEXT.PCI  FAILED  STOP [TAVO] 23 bytes read, no sync sequence found")) << r.err;
+  EXPECT_TRUE(has_line(r.errLines, "UNKNOWN.PCI  FAILED  STOP [DATMSG] Command not recognized: 46h")) << r.err;
   ASSERT_FALSE(r.lines.empty());
   EXPECT_TRUE(r.lines.back().starts_with("6 files: 3 converted, 0 skipped, 3 failed, 0 refused in ")) << r.out;
 
@@ -283,7 +285,7 @@ TEST(BatchE2eTest, RerunSkipsDoneFilesAndRetriesFailedOnes) {
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(has_line(r.lines, "HOUSE.PCI -> house.ps  skipped, output exists")) << r.out;
   EXPECT_TRUE(has_line(r.lines, "MANY.PCI -> Many.ps  skipped, output exists")) << r.out;
-  EXPECT_TRUE(has_line(r.lines, "CUT.PCI  FAILED  STOP [RDBUFF] EOF reached")) << r.out;
+  EXPECT_TRUE(has_line(r.errLines, "CUT.PCI  FAILED  STOP [RDBUFF] EOF reached")) << r.err;
   EXPECT_TRUE(r.lines.back().starts_with("6 files: 0 converted, 3 skipped, 3 failed, 0 refused in ")) << r.out;
   EXPECT_EQ(support::read_file(a.dir / "house.ps"), housePs);
   // The manifest grows by the second run's lines; the skipped files name their output.
@@ -374,7 +376,7 @@ TEST(BatchE2eTest, KilledChildIsReportedAndTheBatchGoesOn) {
   ::kill(kids.front(), SIGKILL);
   const auto r = finish(pid, io / "out", io / "err");
   EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_TRUE(has_line(r.lines, "SLOW.PCI  FAILED  killed by signal 9 (Killed)")) << r.out;
+  EXPECT_TRUE(has_line(r.errLines, "SLOW.PCI  FAILED  killed by signal 9 (Killed)")) << r.err;
   EXPECT_TRUE(has_line(r.lines, "HOUSE.PCI -> house.pcl  1 plot, 103 vectors")) << r.out;
   EXPECT_FALSE(fs::exists(a.dir / "slow.pcl"));
   const auto log = split_lines(support::read_file(a.dir / "slow.pcl.log"));
@@ -395,7 +397,7 @@ TEST(BatchE2eTest, TimeLimitKillsTheSlowFile) {
   SlowArchive a;
   const auto r = run(a.dir.path(), a.slow_batch({"/TIMEOUT=1.5"}));
   EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_TRUE(has_line(r.lines, "SLOW.PCI  FAILED  time limit of 1.5 s reached")) << r.out;
+  EXPECT_TRUE(has_line(r.errLines, "SLOW.PCI  FAILED  time limit of 1.5 s reached")) << r.err;
   EXPECT_TRUE(hidden_files(a.dir.path()).empty());
   EXPECT_TRUE(has_line(r.lines, "HOUSE.PCI -> house.pcl  1 plot, 103 vectors")) << r.out;
   EXPECT_FALSE(fs::exists(a.dir / "slow.pcl"));
@@ -413,10 +415,10 @@ TEST(BatchE2eTest, InterruptStopsTheChildrenAndKeepsTheManifestWhole) {
     ::kill(toChild ? kids.front() : pid, sig);
     const auto r = finish(pid, io / "out", io / "err");
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_TRUE(has_line(r.lines, "SLOW.PCI  INTERRUPTED")) << r.out;
-    EXPECT_TRUE(has_line(r.lines, "Interrupted by signal " + std::to_string(sig))) << r.out;
+    EXPECT_TRUE(has_line(r.errLines, "SLOW.PCI  INTERRUPTED")) << r.err;
+    EXPECT_TRUE(has_line(r.errLines, "Interrupted by signal " + std::to_string(sig))) << r.err;
     EXPECT_TRUE(has_line(r.lines, "2 files: 0 converted, 0 skipped, 0 failed, 0 refused, 2 not done in " +
-                                      r.lines[r.lines.size() - 2].substr(r.lines[r.lines.size() - 2].rfind(" in ") + 4)))
+                                      r.lines.back().substr(r.lines.back().rfind(" in ") + 4)))
         << r.out;
     EXPECT_FALSE(fs::exists(a.dir / "slow.pcl"));
     EXPECT_FALSE(fs::exists(a.dir / "house.pcl"));
@@ -440,14 +442,14 @@ TEST(BatchE2eTest, NamesThatWouldOverwriteAreRefused) {
                                     "/FILE=out", "/OPEN", "/MANIFEST=m.jsonl"});
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(has_line(r.lines, "A/HOUSE.PCI -> out/house.hpgl  1 plot, 103 vectors")) << r.out;
-  EXPECT_TRUE(has_line(r.lines, "B/HOUSE.PCI  REFUSED  output out/house.hpgl is already the output of A/HOUSE.PCI"))
-      << r.out;
-  EXPECT_TRUE(has_line(r.lines, "ONE.PCI  REFUSED  output out/one.hpgl is not a file")) << r.out;
+  EXPECT_TRUE(has_line(r.errLines, "B/HOUSE.PCI  REFUSED  output out/house.hpgl is already the output of A/HOUSE.PCI"))
+      << r.err;
+  EXPECT_TRUE(has_line(r.errLines, "ONE.PCI  REFUSED  output out/one.hpgl is not a file")) << r.err;
   EXPECT_TRUE(fs::is_directory(a.dir / "out/one.hpgl"));
 
   const auto self = run(a.dir.path(), {"/BATCH", "plot.hpgl", "/FMT=HPGL", "/OPEN"});
   EXPECT_EQ(self.status, 1);
-  EXPECT_TRUE(has_line(self.lines, "PLOT.HPGL  REFUSED  output plot.hpgl would replace an input")) << self.out;
+  EXPECT_TRUE(has_line(self.errLines, "PLOT.HPGL  REFUSED  output plot.hpgl would replace an input")) << self.err;
   EXPECT_EQ(support::read_file(a.dir / "plot.hpgl"), support::read_file(a.dir / "house.pci"));
 }
 
@@ -468,7 +470,7 @@ TEST(BatchE2eTest, ManyLongNamesAreAllInputs) {
   EXPECT_TRUE(has_line(r.lines, "PLOT WITH BLANKS, A COMMA AND MORE THAN SIXTY CHARACTERS IN ITS NAME.PCI -> out/" +
                                     longName.substr(0, longName.size() - 4) + ".map  1 plot, 103 vectors"))
       << r.out;
-  EXPECT_TRUE(has_line(r.lines, "MISSING.PCI  FAILED  STOP [TAVO] Open error PCI plot file MISSING.PCI")) << r.out;
+  EXPECT_TRUE(has_line(r.errLines, "MISSING.PCI  FAILED  STOP [TAVO] Open error PCI plot file MISSING.PCI")) << r.err;
   EXPECT_FALSE(fs::exists(a.dir / "out/missing.map"));
   EXPECT_TRUE(r.lines.back().starts_with("22 files: 21 converted, 0 skipped, 1 failed, 0 refused in ")) << r.out;
   for (int i = 0; i < 20; ++i) EXPECT_TRUE(fs::exists(a.dir / ("out/copy" + std::to_string(i) + ".map"))) << i;
@@ -481,9 +483,9 @@ TEST(BatchE2eTest, LinkSettingsOfEveryFile) {
   fs::remove(a.dir / "TAVO.CFG");
   const auto none = run(a.dir.path(), {"/BATCH", "house.pci", "one.pci", "/FMT=HPGL"});
   EXPECT_EQ(none.status, 1);
-  EXPECT_TRUE(has_line(none.lines, "HOUSE.PCI  FAILED  STOP [TAVO] Use /AUTO to guess the link settings or "
+  EXPECT_TRUE(has_line(none.errLines, "HOUSE.PCI  FAILED  STOP [TAVO] Use /AUTO to guess the link settings or "
                                    "/CFG=<syncs>;<sync>;<eom>;<T|F>;<T|F>"))
-      << none.out;
+      << none.err;
 
   for (const auto& [link, source] : {std::pair<std::string, std::string>{"/AUTO", "auto"}, {"/CFG=1;2;3;T;T", "cfg"}}) {
     SCOPED_TRACE(link);
@@ -523,14 +525,16 @@ TEST(BatchE2eTest, CommandLineErrorsStopBeforeAnyFile) {
     Archive a;
     const auto r = run(a.dir.path(), c.args);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.lines, (Strings{"TAVO 1.00b 10 Dec 1995", "", c.message, "STOP [TAVO]"})) << r.out;
+    EXPECT_EQ(r.lines, (Strings{"TAVO 1.00b 10 Dec 1995", ""})) << r.out;
+    EXPECT_EQ(r.errLines, (Strings{c.message, "STOP [TAVO]"})) << r.err;
     EXPECT_FALSE(fs::exists(a.dir / "house.ps"));
     EXPECT_FALSE(fs::exists(a.dir / "house.ps.log"));
   }
   // The switches of a batch are refused in a run of one file.
   Archive a;
   const auto r = run(a.dir.path(), {"house.pci", "/FMT=PS", "/FILE=x.ps", "/TIMEOUT=3"});
-  EXPECT_EQ(r.lines, (Strings{"TAVO 1.00b 10 Dec 1995", "", "/TIMEOUT= needs /BATCH", "STOP [TAVO]"})) << r.out;
+  EXPECT_EQ(r.lines, (Strings{"TAVO 1.00b 10 Dec 1995", ""})) << r.out;
+  EXPECT_EQ(r.errLines, (Strings{"/TIMEOUT= needs /BATCH", "STOP [TAVO]"})) << r.err;
 }
 
 // A folder no file can be made in (sysfs; root passes the permission check of the folder):
@@ -539,12 +543,14 @@ TEST(BatchE2eTest, FolderThatTakesNoFiles) {
   Archive a;
   const auto r = run(a.dir.path(), {"/BATCH", "house.pci", "/FMT=PS", "/FILE=/sys"});
   EXPECT_EQ(r.status, 1);
-  ASSERT_GE(r.lines.size(), 4u) << r.out;
-  if (r.lines[2] == "Output folder /sys is not writable") {
-    EXPECT_EQ(r.lines[3], "STOP [TAVO]");
+  ASSERT_GE(r.errLines.size(), 1u) << r.err;
+  if (r.errLines[0] == "Output folder /sys is not writable") {
+    EXPECT_EQ(r.errLines, (Strings{"Output folder /sys is not writable", "STOP [TAVO]"}));
   } else {
-    EXPECT_TRUE(r.lines[2].starts_with("HOUSE.PCI  FAILED  Open error log file /sys/house.ps.log: ")) << r.out;
-    EXPECT_TRUE(r.lines[3].starts_with("1 file: 0 converted, 0 skipped, 1 failed, 0 refused in ")) << r.out;
+    EXPECT_EQ(r.errLines.size(), 1u) << r.err;
+    EXPECT_TRUE(r.errLines[0].starts_with("HOUSE.PCI  FAILED  Open error log file /sys/house.ps.log: ")) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u) << r.out;
+    EXPECT_TRUE(r.lines[2].starts_with("1 file: 0 converted, 0 skipped, 1 failed, 0 refused in ")) << r.out;
   }
 }
 
@@ -556,8 +562,8 @@ TEST(BatchE2eTest, FullDiskFailsTheFileAndKeepsNoPartOfIt) {
                      "/dev/null", "ulimit -f 32; exec");
   EXPECT_EQ(r.status, 1) << r.out;
   // A write error (the signal of the limit is ignored): of the scratch file or of the output.
-  const auto big = std::find_if(r.lines.begin(), r.lines.end(), [](const std::string& l) { return l.starts_with("BIG.PCI  FAILED  "); });
-  ASSERT_NE(big, r.lines.end()) << r.out;
+  const auto big = std::find_if(r.errLines.begin(), r.errLines.end(), [](const std::string& l) { return l.starts_with("BIG.PCI  FAILED  "); });
+  ASSERT_NE(big, r.errLines.end()) << r.err;
   EXPECT_TRUE(*big == "BIG.PCI  FAILED  STOP [VECTR2] Write error temporary data file" ||
               big->find("Write error output file") != std::string::npos)
       << *big;
@@ -618,18 +624,21 @@ TEST(QuietE2eTest, OnlyTheMessageAndStopLineOfAnError) {
 
   const auto bad = run(a.dir.path(), {"cut.pci", "/FMT=PS", "/FILE=cut.ps", "/quiet"});
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.lines, (Strings{"EOF reached", "Position 0000012C ", "Data message 2", "STOP [RDBUFF]"})) << bad.out;
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.errLines, (Strings{"EOF reached", "Position 0000012C ", "Data message 2", "STOP [RDBUFF]"})) << bad.err;
   const auto option = run(a.dir.path(), {"house.pci,/QUIET,/FMT=GIF"});
-  EXPECT_EQ(option.lines, (Strings{"Wrong format keyword GIF", "STOP [TAVO]"})) << option.out;
+  EXPECT_EQ(option.out, "");
+  EXPECT_EQ(option.errLines, (Strings{"Wrong format keyword GIF", "STOP [TAVO]"})) << option.err;
 
   // In a batch only the failures are shown.
   const auto batch = run(a.dir.path(), a.batch({"/FMT=HPGL", "/QUIET"}));
   EXPECT_EQ(batch.status, 1);
-  const std::set<std::string> lines(batch.lines.begin(), batch.lines.end());
-  EXPECT_EQ(lines, (std::set<std::string>{"TAVO 1.00b 10 Dec 1995", "", "CUT.PCI  FAILED  STOP [RDBUFF] EOF reached",
+  EXPECT_EQ(batch.lines, (Strings{"TAVO 1.00b 10 Dec 1995", ""})) << batch.out;
+  const std::set<std::string> lines(batch.errLines.begin(), batch.errLines.end());
+  EXPECT_EQ(lines, (std::set<std::string>{"CUT.PCI  FAILED  STOP [RDBUFF] EOF reached",
                                           "TEXT.PCI  FAILED  STOP [TAVO] 23 bytes read, no sync sequence found",
                                           "UNKNOWN.PCI  FAILED  STOP [DATMSG] Command not recognized: 46h"}))
-      << batch.out;
+      << batch.err;
 }
 
 TEST(BatchE2eTest, HelpListsTheSwitches) {

@@ -37,18 +37,8 @@ struct HouseDir {
 // Two plots of a square each, the second one twice as large.
 void write_two_plots(const support::TempDir& dir) {
   support::Framing framing;
-  support::Sketch s;
-  for (int plot = 1; plot <= 2; ++plot) {
-    support::Message start;
-    s.command(start.search_address(plot));
-    s.pen(plot);
-    const long long side = 2032LL * plot;
-    s.polyline({{0, 0}, {side, 0}, {side, side}, {0, side}, {0, 0}});
-    support::Message end;
-    s.command(end.end_of_plot());
-  }
-  support::PciFile file(framing);
-  for (const auto& m : s.messages()) file.message(m);
+  const support::PciFile file = support::plots_file(
+      framing, {{{0, 0}, {2032, 0}, {2032, 2032}, {0, 2032}, {0, 0}}, {{0, 0}, {4064, 0}, {4064, 4064}, {0, 4064}, {0, 0}}});
   support::write_file(dir / "two.pci", file.bytes());
   support::write_file(dir / "TAVO.CFG", support::config_text(file.framing()));
 }

@@ -64,11 +64,10 @@ Run run_house(const app::FormatInfo& format, const Strings& extra, const std::st
   args.insert(args.end(), extra.begin(), extra.end());
   support::write_file(dir / "events.txt", "0 close\n");
   Run r;
+  // A fixed date: runs a second apart would write other PDF creation dates.
   r.result = support::run_tavo(dir.path(), args,
                                {{"TAVO_SCREEN", "memory"}, {"TAVO_EVENTS", (dir / "events.txt").string()},
-                                {"TAVO_CAPTURE", dir.path().string()},
-                                // Runs a second apart still date their documents alike.
-                                {"SOURCE_DATE_EPOCH", "1798761600"}});
+                                {"TAVO_CAPTURE", dir.path().string()}, {"SOURCE_DATE_EPOCH", "1700000000"}});
   const auto written = dir / (screen ? "page-1.png" : "out.bin");
   if (fs::exists(written)) r.output = support::read_file(written);
   return r;
@@ -166,7 +165,8 @@ TEST(LinkSettingsE2eTest, AMissingPlotFileIsReportedAsWithoutAuto) {
   support::TempDir dir;
   const auto r = support::run_tavo(dir.path(), {"none.pci", "/AUTO", "/FMT=HPGL", "/FILE=out.hpgl"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.lines, (Strings{"TAVO 1.00b 10 Dec 1995", "", "Open error PCI plot file NONE.PCI", "STOP [TAVO]"}));
+  EXPECT_EQ(r.lines, (Strings{"TAVO 1.00b 10 Dec 1995", "", "Open error PCI plot file NONE.PCI",
+                              "No such file or directory", "STOP [TAVO]"}));
   // As in every run, the output was opened before the plot file; a run that stops leaves none.
   EXPECT_FALSE(fs::exists(dir / "out.hpgl"));
 }

@@ -224,13 +224,13 @@ TEST(RunSequenceTest, AnonymousScratchFileIsGoneAfterTheRun) {
 TEST(RunSequenceTest, ConfigurationLookup) {
   // The last lines of a run that finds no configuration file: the two ways out are named.
   const std::vector<std::string> kNoConfiguration{
-      "Open error configuration file",
+      "Open error configuration file", "No such file or directory",
       "Use /AUTO to guess the link settings or /CFG=<syncs>;<sync>;<eom>;<T|F>;<T|F>", "STOP [TAVO]"};
   {
     Workspace w(false);
     const auto r = w.run({"PLOT.PCI", "/LIST"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(std::vector<std::string>(r.lines.end() - 3, r.lines.end()), kNoConfiguration);
+    EXPECT_EQ(std::vector<std::string>(r.lines.end() - 4, r.lines.end()), kNoConfiguration);
   }
   {
     Workspace w(false);
@@ -241,7 +241,7 @@ TEST(RunSequenceTest, ConfigurationLookup) {
     r = w.run({"PLOT.PCI", "/LIST"}, {{"TAVOCFG", "none.cfg"}});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(has(r, "Using configuration file none.cfg")) << r.out;
-    EXPECT_EQ(std::vector<std::string>(r.lines.end() - 3, r.lines.end()), kNoConfiguration);
+    EXPECT_EQ(std::vector<std::string>(r.lines.end() - 4, r.lines.end()), kNoConfiguration);
   }
 }
 

@@ -1,6 +1,8 @@
 // The recipes of docs/batch.md, run as the page shows them: GNU parallel on this machine and
-// over ssh logins (":" is this machine), and a Slurm job array (its tasks run one after the
-// other with the variables Slurm sets). Each must write the same files as /BATCH.
+// over ssh logins (":" is this machine, or two logins of an ssh server without a shared
+// folder), and a Slurm job array (its tasks run one after the
+// other with the variables Slurm sets, and on a real Slurm). Each must write the same files as
+// /BATCH.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -22,22 +24,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The blocks of the page whose first line is "# recipe: <name>".
+// The exit status of tests/e2e/slurm_cluster.sh and ssh_server.sh when a daemon did not start.
+constexpr int kDaemonDidNotStart = 77;
+
+// The blocks of the page with a line "# recipe: <name>" among their first comment lines (a
+// script begins with its "#!" line).
 std::map<std::string, std::string> recipes() {
   std::ifstream page(fs::path(TAVO_SOURCE_DIR) / "docs/batch.md");
   std::map<std::string, std::string> found;
   std::string line, name, body;
   bool inBlock = false;
+  bool leading = false;  // only comment lines so far
   while (std::getline(page, line)) {
     if (line.starts_with("```")) {
       if (inBlock && !name.empty()) found[name] = body;
       inBlock = !inBlock;
+      leading = true;
       name.clear();
       body.clear();
       continue;
     }
     if (!inBlock) continue;
-    if (body.empty() && line.starts_with("# recipe: ")) name = line.substr(10);
+    leading = leading && line.starts_with("#");
+    if (leading && name.empty() && line.starts_with("# recipe: ")) name = line.substr(10);
     body += line + "\n";
   }
   return found;
@@ -112,6 +121,18 @@ class ScaleOutTest : public ::testing::Test {
     support::write_file(dir / "recipe.sh", all.at(name));
     return shell(dir, command);
   }
+  // Ten manifests, together one line per plot, every file converted.
+  static void expect_manifests(const fs::path& dir) {
+    std::size_t lines = 0;
+    for (int t = 0; t < 10; ++t) {
+      std::istringstream in(support::read_file(dir / ("out/manifest-" + std::to_string(t) + ".jsonl")));
+      for (std::string l; std::getline(in, l);) {
+        ++lines;
+        EXPECT_NE(l.find("\"status\": \"converted\""), std::string::npos) << l;
+      }
+    }
+    EXPECT_EQ(lines, 13u);
+  }
   support::TempDir batch_;
   std::map<std::string, std::string> expected_;
 };
@@ -129,6 +150,24 @@ TEST_F(ScaleOutTest, ParallelOverSshLogins) {
   expect_same(dir.path());
 }
 
+// Two "machines" without a shared folder: logins node1 and node2 of an ssh server that
+// tests/e2e/ssh_server.sh starts on the loopback with a key of its own.
+TEST_F(ScaleOutTest, ParallelOverSshWithoutSharedFolder) {
+  for (const char* tool : {"sshd", "rsync"}) REQUIRE_TOOL(tool);
+  support::TempDir dir;
+  support::write_file(dir / "nodes.txt", std::string("4/node1\n4/node2\n"));
+  const auto script = fs::path(TAVO_SOURCE_DIR) / "tests/e2e/ssh_server.sh";
+  const auto bin = fs::path(TAVO_BINARY).parent_path().string();
+  const auto server = (dir / "ssh").string();
+  const int status = run_recipe(dir.path(), "parallel-transfer",
+                                "bash \"" + script.string() + "\" \"" + server + "\" \"" + bin + "\" \"bash recipe.sh\"");
+  if (status == kDaemonDidNotStart) TAVO_SKIP_OR_FAIL(support::unavailable(support::read_file(dir / "shell.out")));
+  EXPECT_EQ(status, 0) << support::read_file(dir / "shell.out");
+  expect_same(dir.path());
+  // The jobs ran in sessions of the server.
+  EXPECT_NE(support::read_file(dir / "ssh/sshd.log").find("Accepted publickey"), std::string::npos);
+}
+
 TEST_F(ScaleOutTest, SlurmJobArray) {
   support::TempDir dir;
   EXPECT_EQ(run_recipe(dir.path(), "slurm",
@@ -137,13 +176,23 @@ TEST_F(ScaleOutTest, SlurmJobArray) {
             0)
       << support::read_file(dir / "shell.out");
   expect_same(dir.path());
-  // Ten manifests, together one line per plot.
-  std::size_t lines = 0;
-  for (int t = 0; t < 10; ++t) {
-    std::istringstream in(support::read_file(dir / ("out/manifest-" + std::to_string(t) + ".jsonl")));
-    for (std::string l; std::getline(in, l);) ++lines;
-  }
-  EXPECT_EQ(lines, 13u);
+  expect_manifests(dir.path());
+}
+
+// The recipe as the page shows it, submitted with sbatch to a Slurm cluster of one node that
+// tests/e2e/slurm_cluster.sh starts and stops.
+TEST_F(ScaleOutTest, SlurmJobArrayOnSlurm) {
+  for (const char* tool : {"slurmctld", "slurmd", "sbatch", "munged"}) REQUIRE_TOOL(tool);
+  support::TempDir dir;
+  const auto script = fs::path(TAVO_SOURCE_DIR) / "tests/e2e/slurm_cluster.sh";
+  const auto cluster = (dir / "cluster").string();
+  const int status = run_recipe(dir.path(), "slurm", "bash \"" + script.string() + "\" \"" + cluster +
+                                                         "\" \"timeout 240 sbatch --wait recipe.sh\"");
+  if (status == kDaemonDidNotStart) TAVO_SKIP_OR_FAIL(support::unavailable(support::read_file(dir / "shell.out")));
+  EXPECT_EQ(status, 0) << support::read_file(dir / "shell.out");
+  EXPECT_TRUE(support::read_file(dir / "recipe.sh").starts_with("#!"));
+  expect_same(dir.path());
+  expect_manifests(dir.path());
 }
 
 }  // namespace

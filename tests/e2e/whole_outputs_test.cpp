@@ -377,7 +377,8 @@ TEST(WholeOutputs, NamesFromOutsideAreShownInVisibleForm) {
   Workspace w;
   const std::string odd = "a\x1b[2J\xC3\xA4";
   auto r = w.run({odd + ".pci", "/FMT=HPGL", "/FILE=" + odd + ".hpg"}, {{"TAVOTMP", odd + ".tmp"}});
-  EXPECT_EQ(tail(r, 2), (Strings{"Open error PCI plot file A^[[2J<C3><A4>.PCI", "STOP [TAVO]"})) << r.out;
+  EXPECT_EQ(tail(r, 3), (Strings{"Open error PCI plot file A^[[2J<C3><A4>.PCI", "No such file or directory", "STOP [TAVO]"}))
+      << r.out;
   fs::copy_file(w.dir / "PLOT.PCI", w.dir / (odd + ".pci"));
   fs::rename(w.dir / "TAVO.CFG", w.dir / (odd + ".cfg"));
   r = w.run({odd + ".pci", "/FMT=HPGL", "/FILE=" + odd + ".hpg"}, {{"TAVOTMP", odd + ".tmp"}, {"TAVOCFG", odd + ".cfg"}});

@@ -51,8 +51,6 @@ int run(const support::TempDir& dir, const std::string& command) {
 }
 
 // The Python imaging library turns a PNG into an 8-bit PGM.
-#define REQUIRE_PIL() REQUIRE_PYTHON_MODULE("PIL", "python3-pil")
-
 Gray png_picture(const support::TempDir& dir, const std::string& png) {
   const int status = run(dir, "/usr/bin/python3 -c \"import sys; from PIL import Image; "
                               "Image.open(sys.argv[1]).convert('L').save(sys.argv[2])\" " + png + " picture.pgm");

@@ -45,11 +45,10 @@ class PageRun : public WriterRun {
   // `play` with the run's records and the device of its format, as the run sequence makes it.
   std::optional<std::string> with_device(const std::function<void(const render::PlotRecords&, render::PlotDevice&)>& play,
                                          std::optional<std::int32_t> records = std::nullopt) {
-    return run([&](vector_out::OutputContext&, std::int32_t) {
+    return run([&](std::int32_t) {
       const auto& info = app::format_info(ctx.options.outputFormat);
-      const render::FormatRow row = app::format_row(info);
       const render::OutputContext context{.options = ctx.options, .console = ctx.console, .output = ctx.output,
-                                          .format = row};
+                                          .format = info};
       const auto device = info.device({.out = context, .protocol = ctx.protocol, .controller = ctx.controller});
       play(plot_records(records), *device);
     });

@@ -96,7 +96,7 @@ class PreviewRun {
   state::RunContext run{console};
   // What the preview sees of the run: the row of its format, the output context, the records
   // and the screen.
-  render::FormatRow formatRow = app::format_row(app::format_info(core::OutputFormat::SCRN));
+  render::FormatRow formatRow = app::format_info(core::OutputFormat::SCRN);
   render::OutputContext output{.options = run.options, .console = console, .output = run.output, .format = formatRow};
   render::PlotRecords plot{run.vectors, console, {.drawn = run.drawnExtents}, false};
   preview::ScreenContext ctx{{.out = output, .protocol = run.protocol, .controller = run.controller}};

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <map>
 #include <string>
 
 #include "tests/preview/xvfb.h"
@@ -195,6 +196,63 @@ TEST(ViewerEndToEnd, F1SavesTheViewAsAPlotOfWhatIsShown) {
   EXPECT_EQ(minY, 0.0);
   EXPECT_NEAR(maxX, 8.0, 0.2);
   EXPECT_NEAR(maxY, 2.75, 0.2);
+}
+
+// The viewer's overlays in a real window under Xvfb at 640 pixels wide: after F1 the status
+// line holds the saved name as it is on disk on its one line, `l` takes the legend's pixels
+// away, `?` shows the key list.
+TEST(ViewerEndToEnd, StatusLineLegendAndKeysAt640PixelsUnderXvfb) {
+  REQUIRE_TOOL("Xvfb");
+  support::TempDir dir;
+  write_square_and_diagonal(dir.path());
+  support::write_file(dir / "events.txt",
+                      "0 resize 640 480\n100 move 320 200\n200 key f1\n300 capture saved.png\n400 key l\n"
+                      "500 capture bare.png\n600 key ?\n700 capture keys.png\n800 close\n");
+  Xvfb x("1024x768x24");
+  if (x.display().empty()) TAVO_SKIP_OR_FAIL(support::unavailable("Xvfb did not start"));
+  support::TavoProcess tavo(dir.path(), {"plot.pci", "/FMT=VIEW"},
+                            {{"DISPLAY", x.display()}, {"TAVO_EVENTS", (dir / "events.txt").string()},
+                             {"LSAN_OPTIONS", "detect_leaks=0"}});
+  auto ended = std::async(std::launch::async, [&tavo] { return tavo.wait(); });
+  const bool ends = ended.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  if (!ends) tavo.send(SIGKILL);
+  const auto result = ended.get();
+  ASSERT_TRUE(ends) << result.out;
+  ASSERT_EQ(result.status, 0) << result.out;
+  EXPECT_TRUE(std::filesystem::exists(dir / "SCREEN.001"));
+  const auto saved = wait_for_png(dir / "saved.png"), bare = wait_for_png(dir / "bare.png"),
+             keys = wait_for_png(dir / "keys.png");
+  ASSERT_EQ(saved.width, 640);
+  ASSERT_EQ(saved.height, 480);
+  // The status line: its band of 20 rows at the bottom, ink in the middle 16 and never at the
+  // window's edges, and the rows above it untouched by it.
+  int ink = 0;
+  for (int r = 460; r < 480; ++r) {
+    for (int c = 0; c < 640; ++c) {
+      if (saved.at(c, r) != 0x202020u) continue;
+      ++ink;
+      EXPECT_TRUE(r >= 462 && r < 478 && c >= 6 && c < 634) << c << ", " << r;
+    }
+  }
+  EXPECT_GT(ink, 400);
+  // The legend's box in the top right corner goes with `l`: the colour of its ground (the
+  // commonest one there) is gone; the drawing stays.
+  std::map<std::uint32_t, int> colours;
+  for (int r = 8; r < 50; ++r)
+    for (int c = 640 - 160; c < 632; ++c) ++colours[saved.at(c, r)];
+  const auto ground = std::max_element(colours.begin(), colours.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+  EXPECT_NE(ground, 0xFFFFFFu);
+  EXPECT_GT(colours[ground], 1000);
+  int left = 0;
+  for (int r = 8; r < 50; ++r)
+    for (int c = 640 - 160; c < 632; ++c) left += bare.at(c, r) == ground;
+  EXPECT_LT(left, 10);
+  // The key list: a box of text over the middle of the drawing.
+  int list = 0;
+  for (int r = 100; r < 380; ++r)
+    for (int c = 160; c < 480; ++c) list += keys.at(c, r) == 0x202020u && bare.at(c, r) != 0x202020u;
+  EXPECT_GT(list, 1000);
 }
 
 TEST(ViewerEndToEnd, NoDisplayStopsWithTheScreenPreviewsMessage) {

@@ -187,7 +187,7 @@ TEST(Viewer, DarkGroundDrawsPenOneWhite) {
   const auto p = v.png("dark.png");
   EXPECT_EQ(p.at(200, 100), 0x1E1E1Eu);
   EXPECT_GT(count_of(p, lightish), 1000);
-  EXPECT_GT(p.count(kRed), 50);
+  EXPECT_GT(count_of(p, reddish), 50);
 }
 
 TEST(Viewer, PagesGoForwardAndBackAndStopAtTheEnds) {
@@ -263,6 +263,8 @@ TEST(Viewer, SSavesTheViewAsPngAndF1AsScreenPci) {
   ASSERT_EQ(saved.width, 432);
   ASSERT_EQ(saved.height, 352);
   EXPECT_TRUE(std::filesystem::exists("view-002.png"));
+  // Compressed: a drawing of a few lines is far smaller than its 456 KB of pixels.
+  EXPECT_LT(std::filesystem::file_size("view-001.png"), 432u * 352u * 3u / 20u);
   EXPECT_GT(count_of(saved, reddish), 50);
   // The saved view is the drawing alone: no status line at the bottom.
   EXPECT_EQ(saved.at(5, 350), kWhite);

@@ -36,6 +36,29 @@ inline constexpr std::array kExternalTools{
     // PDF files are read by pikepdf (on qpdf) in Debian's own Python.
     ExternalTool{.program = "python3", .package = "python3-pikepdf"},
     ExternalTool{.program = "parallel", .package = "parallel"},
+    ExternalTool{.program = "mandoc", .package = "mandoc"},
+    ExternalTool{.program = "fish", .package = "fish"},
+    ExternalTool{.program = "desktop-file-validate", .package = "desktop-file-utils"},
+    ExternalTool{.program = "update-desktop-database", .package = "desktop-file-utils"},
+    ExternalTool{.program = "update-mime-database", .package = "shared-mime-info"},
+    ExternalTool{.program = "xdg-mime", .package = "xdg-utils"},
+    // xdg-mime outside a desktop session asks the shared MIME database through this program.
+    ExternalTool{.program = "mimetype", .package = "libfile-mimeinfo-perl"},
+    // A Slurm cluster of one node, and an ssh server for a second "machine".
+    ExternalTool{.program = "slurmctld", .package = "slurm-wlm"},
+    ExternalTool{.program = "slurmd", .package = "slurm-wlm"},
+    ExternalTool{.program = "sbatch", .package = "slurm-wlm"},
+    ExternalTool{.program = "munged", .package = "munge"},
+    ExternalTool{.program = "sshd", .package = "openssh-server"},
+    ExternalTool{.program = "rsync", .package = "rsync"},
+    // DXF readers: ezdxf (its drawing add-on renders with python3-matplotlib), GDAL, LibreCAD.
+    ExternalTool{.program = "ezdxf", .package = "python3-ezdxf"},
+    ExternalTool{.program = "ogrinfo", .package = "gdal-bin"},
+    ExternalTool{.program = "librecad", .package = "librecad"},
+    ExternalTool{.program = "xvfb-run", .package = "xvfb"},
+    // TIFF and CALS readers.
+    ExternalTool{.program = "tiffinfo", .package = "libtiff-tools"},
+    ExternalTool{.program = "identify", .package = "imagemagick"},
 };
 
 enum class ToolVerdict { Run, Skip, Fail };
@@ -80,3 +103,6 @@ ToolCheck unavailable(std::string message, const char* ci = std::getenv("CI"));
                           ? ::support::ToolCheck{}                                                        \
                           : ::support::unavailable("the Python module " module " is not installed (" package ")")); \
   } while (false)
+
+// Debian's own Python with its imaging library (python3-pil).
+#define REQUIRE_PIL() REQUIRE_PYTHON_MODULE("PIL", "python3-pil")

@@ -1,5 +1,6 @@
-// The pixels of a PNG file as the screen captures write it (8-bit RGB, stored deflate
-// blocks): width, height and 0xRRGGBB pixels, top row first. Anything else reads as empty.
+// The pixels of an 8-bit RGB PNG file (the screen captures' and the viewer's, any filters,
+// deflated by zlib): width, height and 0xRRGGBB pixels, top row first. Anything else reads as
+// empty.
 #pragma once
 
 #include <cstdint>

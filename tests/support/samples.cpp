@@ -71,4 +71,21 @@ PciFile house_sample() {
   return file;
 }
 
+PciFile plots_file(const Framing& framing, const std::vector<Polyline>& plots) {
+  Sketch s;
+  int plot = 0;
+  for (const auto& line : plots) {
+    ++plot;
+    Message start;
+    s.command(start.search_address(plot));
+    s.pen(plot);
+    s.polyline(line);
+    Message end;
+    s.command(end.end_of_plot());
+  }
+  PciFile file(framing);
+  for (const auto& m : s.messages()) file.message(m);
+  return file;
+}
+
 }  // namespace support

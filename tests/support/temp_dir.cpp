@@ -44,6 +44,14 @@ std::string read_file(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+ShellResult shell_in(const std::filesystem::path& dir, const std::string& command) {
+  const auto log = (dir / "shell.log").string();
+  ShellResult r;
+  r.status = std::system(("cd '" + dir.string() + "' && " + command + " > '" + log + "' 2>&1").c_str());
+  r.out = read_file(log);
+  return r;
+}
+
 bool RunResult::contains_line(const std::string& line) const {
   for (const auto& l : lines) {
     if (l == line) return true;
@@ -61,6 +69,7 @@ TavoProcess::TavoProcess(const std::filesystem::path& dir, const std::vector<std
                          const std::map<std::string, std::string>& env, const ChildSetup& setup) {
   const auto inPath = io_ / "stdin";
   const auto outPath = io_ / "stdout";
+  const auto errPath = io_ / "stderr";
   write_file(inPath, setup.stdinText);
   int pipeEnds[2] = {-1, -1};
   if (setup.outputThroughPipe && ::pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -71,10 +80,11 @@ TavoProcess::TavoProcess(const std::filesystem::path& dir, const std::vector<std
     if (::chdir(dir.c_str()) != 0) ::_exit(127);
     const int in = ::open(inPath.c_str(), O_RDONLY);
     const int out = setup.outputThroughPipe ? pipeEnds[1] : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0) ::_exit(127);
+    const int err = setup.errorsApart ? ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : out;
+    if (in < 0 || out < 0 || err < 0) ::_exit(127);
     ::dup2(in, 0);
     ::dup2(out, 1);
-    ::dup2(out, 2);
+    ::dup2(err, 2);
     if (setup.ignoreHangup) ::signal(SIGHUP, SIG_IGN);
     if (setup.fileSizeLimit >= 0) {
       if (!setup.keepFileSizeSignal) ::signal(SIGXFSZ, SIG_IGN);
@@ -131,6 +141,7 @@ RunResult TavoProcess::wait() {
   r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   r.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
   if (pipe_ < 0) r.out = read_file(io_ / "stdout");
+  if (std::filesystem::exists(io_ / "stderr")) r.err = read_file(io_ / "stderr");
   std::istringstream lines(r.out);
   for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
   return r;

@@ -30,10 +30,19 @@ void write_file(const std::filesystem::path& path, const std::string& bytes);
 void write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 std::string read_file(const std::filesystem::path& path);
 
+// Runs a shell command in the folder, its output and errors into a log; the exit status and
+// the log's text.
+struct ShellResult {
+  int status = -1;
+  std::string out;
+};
+ShellResult shell_in(const std::filesystem::path& dir, const std::string& command);
+
 struct RunResult {
   int status = -1;     // exit status, 128 + the signal for a run a signal ended
   int signal = 0;      // the signal that ended the run, 0 when it exited
-  std::string out;     // standard output
+  std::string out;     // standard output, with standard error unless errorsApart
+  std::string err;     // standard error, when errorsApart
   std::vector<std::string> lines;  // standard output split at '\n'
   bool contains_line(const std::string& line) const;
   // The millimetres of a run report line "Min. X    0.00 mm  Y    0.00 mm" (which = "Min.")
@@ -50,6 +59,7 @@ struct ChildSetup {
   bool outputThroughPipe = false;   // standard output through a pipe that wait() drains, so a
                                     // file-size limit does not cut the console text
   unsigned watchdogSeconds = 0;     // SIGALRM after so many seconds, a hang guard; 0: none
+  bool errorsApart = false;         // standard error to a file of its own (RunResult::err)
 };
 
 // build/tavo started in the background, for tests that signal it or run several at once. A

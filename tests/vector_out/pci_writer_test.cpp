@@ -13,7 +13,6 @@
 #include "tests/support/pci_builder.h"
 #include "tests/vector_out/writer_fixture.h"
 #include "vector_out/devices.h"
-#include "vector_out/output_context.h"
 
 namespace {
 
@@ -54,10 +53,9 @@ std::string message(const std::vector<int>& values, bool checksum = true) {
 using Save = std::function<void(const render::OutputContext&, const vector_out::PciLink&, const render::PlotRecords&,
                                 std::int32_t)>;
 std::optional<std::string> run_pci(WriterRun& w, const Save& save) {
-  const render::FormatRow row = app::format_row(app::format_info(core::OutputFormat::PCI));
   const render::OutputContext out{.options = w.ctx.options, .console = w.ctx.console, .output = w.ctx.output,
-                                  .format = row};
-  return w.run([&](vector_out::OutputContext&, std::int32_t n) {
+                                  .format = app::format_info(core::OutputFormat::PCI)};
+  return w.run([&](std::int32_t n) {
     const render::PlotRecords records(w.ctx.vectors, w.ctx.console,
                                       {.drawn = w.ctx.drawnExtents, .records = n, .plots = w.ctx.counters.plots},
                                       w.ctx.options.mergePlots);
@@ -198,18 +196,14 @@ TEST(CCCC, ScreenSaveOfSeveralPlotsEndsWithAddress999) {
 
 TEST(CCCC, ScreenSaveWritesTheChosenRecordsOnly) {
   const record::Extents window{.xmin = 0, .xmax = 100, .ymin = 0, .ymax = 100};
-  // Both the render side's records and the output context the preview holds.
-  for (const bool oldContext : {false, true}) {
-    SCOPED_TRACE(oldContext ? "preview's context" : "records");
+  {
     WriterRun w;
     link(w);
     w.records({draw(10, 0), draw(20, 0), draw(30, 0), draw(40, 0)});
-    const auto stop =
-        oldContext ? w.run([&](vector_out::OutputContext& ctx, std::int32_t) { vector_out::CCCC(ctx, true, window, 2, 3); })
-                   : run_pci(w, [&](const render::OutputContext& out, const vector_out::PciLink& link,
-                                    const render::PlotRecords& records, std::int32_t) {
-                       vector_out::CCCC(out, link, true, window, records, 2, 3);
-                     });
+    const auto stop = run_pci(w, [&](const render::OutputContext& out, const vector_out::PciLink& link,
+                                     const render::PlotRecords& records, std::int32_t) {
+      vector_out::CCCC(out, link, true, window, records, 2, 3);
+    });
     ASSERT_EQ(stop, std::nullopt);
     // From the record origin (0, 0) to 20, then to 30.
     EXPECT_EQ(w.output(), kHeader + message({2, 38, 20, 38, 10}));

@@ -17,7 +17,6 @@
 #include "record/vector_record.h"
 #include "tests/support/record_builders.h"
 #include "tests/support/temp_dir.h"
-#include "vector_out/output_context.h"
 
 namespace support {
 
@@ -27,7 +26,6 @@ class WriterRun {
 
   WriterRun& records(const std::vector<Rec>& recs) {
     for (const auto& r : recs) ctx.vectors.write(++count, record::VectorRecord{r.x, r.y, r.code});
-    out.records = count;
     return *this;
   }
   WriterRun& extents(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::int32_t ymax) {
@@ -35,29 +33,22 @@ class WriterRun {
     return *this;
   }
 
-  // Runs the writer on the output file; nullopt when it returned, else the stop line.
-  // The writer sees the run's output context, whose record count is the number of records
-  // written here; it gets that number too.
-  std::optional<std::string> run(const std::function<void(vector_out::OutputContext&, std::int32_t)>& writer) {
+  // Runs `writer` on the output file with the number of records written here; nullopt when
+  // it returned, else the stop line.
+  std::optional<std::string> run(const std::function<void(std::int32_t)>& writer) {
     if (!ctx.output.is_open()) ctx.output.open_truncate(outputPath());
-    out.records = count;
-    out.plots = ctx.counters.plots;
     try {
-      writer(out, count);
+      writer(count);
     } catch (const core::FatalStop& stop) {
       return stop.stop_line();
     }
     return std::nullopt;
   }
 
-  std::optional<std::string> run(void (*writer)(vector_out::OutputContext&)) {
-    return run([writer](vector_out::OutputContext& c, std::int32_t) { writer(c); });
-  }
-
   // Runs the device of the format as the program does, over the records written here; with
   // `unreadable`, the run claims that many records more than the vector file holds.
   std::optional<std::string> run_device(core::OutputFormat format, std::int32_t unreadable = 0) {
-    return run([&](vector_out::OutputContext&, std::int32_t n) {
+    return run([&](std::int32_t n) {
       ctx.counters.records = n + unreadable;
       app::write_output(ctx, app::format_info(format));
     });
@@ -77,8 +68,6 @@ class WriterRun {
 
   core::Console console;
   state::RunContext ctx{console};
-  // What the writers see of ctx; the record and plot counts are brought up to date by run().
-  vector_out::OutputContext out = app::output_context(ctx);
   TempDir dir;
   std::int32_t count = 0;
 };
