@@ -14,6 +14,7 @@
 #include "app/output_formats.h"
 #include "core/fatal_stop.h"
 #include "core/rounding.h"
+#include "layout/sheet.h"
 #include "state/run_context.h"
 
 namespace app {
@@ -180,7 +181,7 @@ void apply_paper(state::RunContext& ctx, const Token&, std::string_view value) {
   auto& o = ctx.options;
   if (o.paperGiven) return;
   const auto paper = first_chars(value, 20);
-  if (paper != "A4" && paper != "A3" && paper != "A2" && paper != "FIT") {
+  if (!layout::sheet_named(paper) && paper != "FIT") {
     core::fail(ctx.console, "Illegal paper size in /PAPER=<paper>", "TAVO");
   }
   o.paperSize = paper;
@@ -358,7 +359,11 @@ void check_format(state::RunContext& ctx) {
   const bool postScript = o.outputFormat == core::OutputFormat::PS || eps;
   // /PAPER=FIT is for the formats that draw true to size: PostScript, EPS and the drawings.
   const bool fit = o.paperSize == "FIT";
-  const bool usesPaper = format.kind == core::FormatClass::Page && (fit ? postScript || format.drawing || g4 : !eps && !ccrf);
+  // The sheets that PostScript and the printers never had (A1, A0, Letter, Legal, Tabloid)
+  // are for the drawings only.
+  const bool oldSheet = o.paperSize == "A4" || o.paperSize == "A3" || o.paperSize == "A2";
+  const bool usesPaper = format.kind == core::FormatClass::Page &&
+                         (fit ? postScript || format.drawing || g4 : format.drawing || (oldSheet && !eps && !ccrf));
   if (o.widthGiven && !format.raster && !format.drawing) c.warning("Pen width definition ignored");
   if (o.resolutionGiven && !ccrf && !png && !g4) c.warning("Resolution specification ignored");
   if (png) check_png_resolution(ctx);

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "archive/title.h"
 #include "core/console.h"
+#include "core/run_options.h"
 
 namespace page_out {
 
@@ -36,6 +38,12 @@ std::string creation_date() {
 std::string title_text(std::string_view name) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   return core::visible_form(name);
+}
+
+std::string document_title(const core::RunOptions& options) {
+  // Standard input has no name of its own; its copy's name is of no use to a reader.
+  if (options.inputFileName == "-") return "-";
+  return archive::file_title(options.inputFilePath);
 }
 
 }  // namespace page_out

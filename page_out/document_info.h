@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace core {
+struct RunOptions;
+}
+
 namespace page_out {
 
 // When a document is made: the time in SOURCE_DATE_EPOCH (seconds since 1970, taken in UTC)
@@ -21,5 +25,9 @@ std::string creation_date();
 // form of the console (^M for a control character, <C3> for a byte above 126), so the name can
 // neither end the comment line nor add one.
 std::string title_text(std::string_view name);
+
+// The title of a PDF, SVG or PNG: the plot file's own name as typed (its last path component,
+// in UTF-8), "-" for standard input.
+std::string document_title(const core::RunOptions& options);
 
 }  // namespace page_out

@@ -1,6 +1,7 @@
 #include "page_out/page_device.h"
 
 #include "core/console.h"
+#include "layout/sheet.h"
 #include "vector_out/byte_sink.h"
 
 namespace page_out {
@@ -17,6 +18,12 @@ void report(core::Console& console, const std::vector<std::string>& lines) {
 
 layout::DrawingPage placed_page(const render::OutputContext& out, const render::PageWindow& window) {
   const auto placed = layout::drawing_page(out.options, window);
+  report(out.console, placed.report);
+  return placed.page;
+}
+
+layout::DrawingPage placed_sheet(const render::OutputContext& out, const render::PageWindow& window) {
+  const auto placed = layout::sheet_page(out.options, window);
   report(out.console, placed.report);
   return placed.page;
 }

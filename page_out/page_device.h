@@ -23,8 +23,11 @@ namespace page_out {
 // Prints the lines of a page's report, each on a line of its own.
 void report(core::Console& console, const std::vector<std::string>& lines);
 
-// The drawing page of the window (PDF, SVG, PNG, PostScript at /PAPER=FIT), its report printed.
+// The drawing page of the window (PostScript at /PAPER=FIT), its report printed.
 layout::DrawingPage placed_page(const render::OutputContext& out, const render::PageWindow& window);
+// The page of PDF, SVG and PNG on its sheet, turned and centred (or of the drawing's size at
+// /PAPER=FIT), its report printed.
+layout::DrawingPage placed_sheet(const render::OutputContext& out, const render::PageWindow& window);
 
 // Empties the output buffer at the end of a page so that a failed write is reported by the
 // writer of that page.

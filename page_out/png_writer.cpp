@@ -1,17 +1,20 @@
 // PNG: one anti-aliased picture a page at /DPI= (150 dpi unless given), white background,
 // drawn by paint's stroke rasterizer in stripes on all cores, with the pen colours and widths
-// of the drawing formats, round caps and joins; the resolution is in the file. Pages after
-// the first go to files of their own.
+// of the drawing formats, round caps and joins; the resolution and the plot file's name as its
+// title are in the file. Pages after the first go to files of their own.
 #include <cmath>
 #include <cstdio>
 #include <span>
 #include <string>
+#include <string_view>
 
+#include "archive/png_chunks.h"
 #include "core/fatal_stop.h"
 #include "core/rounding.h"
 #include "core/run_options.h"
 #include "layout/drawing_page.h"
 #include "page_out/devices.h"
+#include "page_out/document_info.h"
 #include "page_out/drawing_pens.h"
 #include "page_out/page_device.h"
 #include "page_out/page_files.h"
@@ -63,7 +66,7 @@ class PngDevice final : public FileDevice {
 
   void page(const render::Page& p) override {
     PageFile file(out_, p.window().page, kRoutine);
-    const layout::DrawingPage geometry = placed_page(out_, p.window());
+    const layout::DrawingPage geometry = placed_sheet(out_, p.window());
     const auto [dpiX, dpiY] = png_resolution(out_.options, geometry.width, geometry.height);
     const auto columns = core::nearest_wide(geometry.width / 72.0 * dpiX);
     const auto rows = core::nearest_wide(geometry.height / 72.0 * dpiY);
@@ -84,8 +87,21 @@ class PngDevice final : public FileDevice {
       painter.finish();
     }
     platform::OutputFile& output = file.output();
-    paint::write_png(canvas.view(), {.dpiX = dpiX, .dpiY = dpiY, .texts = {}, .level = 6, .threads = threads},
-                     [&](std::span<const std::uint8_t> bytes) { output.write(bytes); });
+    // The title goes right after the header, in tEXt or, beyond ISO 8859-1, in iTXt.
+    const std::string title = archive::png_title(document_title(out_.options));
+    std::size_t seen = 0;
+    auto put = [&](std::span<const std::uint8_t> bytes) {
+      if (seen < archive::kPngHeaderLength && seen + bytes.size() >= archive::kPngHeaderLength) {
+        const std::size_t head = archive::kPngHeaderLength - seen;
+        output.write(bytes.first(head));
+        output.write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(title.data()), title.size()));
+        bytes = bytes.subspan(head);
+        seen = archive::kPngHeaderLength;
+      }
+      seen += bytes.size();
+      output.write(bytes);
+    };
+    paint::write_png(canvas.view(), {.dpiX = dpiX, .dpiY = dpiY, .texts = {}, .level = 6, .threads = threads}, put);
     file.complete();
   }
 

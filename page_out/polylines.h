@@ -23,6 +23,8 @@ class PolylineSink {
   virtual void start(double x, double y) = 0;
   virtual void to(double x, double y) = 0;
   virtual void end() = 0;
+  // The text of a symbol string, just before the polylines that draw it; most sinks draw only.
+  virtual void label(const record::Label& /*label*/) {}
 };
 
 // A pen change and a move end the polyline, a draw after a pen change starts at the last
@@ -36,6 +38,7 @@ class PolylineDrawing final : public render::Drawing {
   void draw(std::int32_t x, std::int32_t y) override;
   void marker(render::Marker m) override;
   void stray(std::int32_t x, std::int32_t y) override;
+  void label(const record::Label& l) override { sink_.label(l); }
   // Ends the polyline under way after the page's last call.
   void end();
 

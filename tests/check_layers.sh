@@ -6,7 +6,7 @@
 # (blocks that only forward-declare names of other folders aside).
 set -uo pipefail
 cd "$(dirname "$0")/.."
-layers=(platform core paint record geometry state render layout input pipeline symbols decoder vector_out page_out preview app api python)
+layers=(platform core paint record geometry state render layout archive input pipeline symbols decoder vector_out page_out preview app api python)
 rank() { local i; for i in "${!layers[@]}"; do [ "${layers[$i]}" = "$1" ] && echo "$i" && return; done; echo -1; }
 bad=0
 for dir in "${layers[@]}"; do

@@ -181,10 +181,10 @@ TEST(DrawingFormats, ResolutionOutOfRangeIsRefused) {
   EXPECT_TRUE(r.contains_line("STOP [TAVO]")) << r.out;
   r = h.run({"house.pci", "/FMT=PNG", "/DPI=300x5"});
   EXPECT_EQ(r.status, 1);
-  // A2 at 2000 dpi is 33056 pixels wide.
+  // Landscape A2 at 2000 dpi is 46772 pixels wide.
   r = h.run({"house.pci", "/FMT=PNG", "/DPI=2000", "/PAPER=A2", "/FILE=big.png"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(r.contains_line("Page of 33056 x 46778 pixels too large, at most 20000 on a side: lower /DPI=<dpi>"))
+  EXPECT_TRUE(r.contains_line("Page of 46772 x 33071 pixels too large, at most 20000 on a side: lower /DPI=<dpi>"))
       << r.out;
   EXPECT_TRUE(r.contains_line("STOP [CCPNG]")) << r.out;
   // Other formats ignore the resolution.

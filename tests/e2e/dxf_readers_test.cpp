@@ -24,14 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kSource = fs::path(TAVO_SOURCE_DIR);
 
-#define REQUIRE_PYTHON_MODULE(module, package)                                                                 \
-  do {                                                                                                         \
-    REQUIRE_TOOL("python3");                                                                                   \
-    TAVO_SKIP_OR_FAIL(std::system("/usr/bin/python3 -c 'import " module "' > /dev/null 2>&1") == 0            \
-                          ? support::ToolCheck{}                                                               \
-                          : support::unavailable("the Python module " module " is not installed (" package ")")); \
-  } while (false)
-
 // Pen-down runs of one pen as HP-GL/2 draws them.
 struct Runs {
   int lines = 0;     // runs that go somewhere

@@ -94,14 +94,14 @@ TEST(HostileInput, PngPixelsAndStandardInputHaveABudget) {
       {"a page at 1700 dpi",
        {"/DPI=1700"},
        {},
-       {"Page of 14049 x 19881 pixels over the limit of 64000000 pixels a page (TAVO_MAX_PIXELS): lower /DPI=<dpi>",
+       {"Page of 14055 x 19878 pixels over the limit of 64000000 pixels a page (TAVO_MAX_PIXELS): lower /DPI=<dpi>",
         "STOP [CCPNG]"}},
       {"the tenth page of a lowered run budget", {"/DPI=150"}, {{"TAVO_MAX_RUN_PIXELS", "20000000"}},
        {runLimit, "STOP [CCPNG]"}},
       {"a raised run budget", {"/DPI=150"}, {{"TAVO_MAX_RUN_PIXELS", "30000000"}}, {}},
       {"a raised page budget", {"/DPI=300", "/MERGE"}, {{"TAVO_MAX_PIXELS", "9000000"}}, {}},
       {"a lowered page budget", {"/DPI=300", "/MERGE"}, {{"TAVO_MAX_PIXELS", "8000000"}},
-       {"Page of 2479 x 3508 pixels over the limit of 8000000 pixels a page (TAVO_MAX_PIXELS): lower /DPI=<dpi>",
+       {"Page of 2480 x 3508 pixels over the limit of 8000000 pixels a page (TAVO_MAX_PIXELS): lower /DPI=<dpi>",
         "STOP [CCPNG]"}},
   };
   for (const auto& c : cases) {

@@ -472,7 +472,7 @@ TEST(OutputLimits, PagesTooLargeForTheirFormatStop) {
   const auto svg = f.run({"svg_int_overflow_23B.pci", "/FMT=SVG", "/SCALE=1e6", "/ROT=33", "/SPECIAL=FAILBUFFER",
                           "/SPECIAL=PENUPS", "/MERGE", "/FILE=out.bin"});
   EXPECT_EQ(svg.status, 1) << svg.out;
-  EXPECT_EQ(last_two(svg), (Strings{"Drawing of 4.621e+08 mm too large for SVG, at most 10737418 mm: lower /SCALE=",
+  EXPECT_EQ(last_two(svg), (Strings{"Drawing of 2.31e+08 mm too large for SVG, at most 10737418 mm: lower /SCALE=",
                                     "STOP [CCSVG]"}))
       << svg.out;
   EXPECT_FALSE(fs::exists(f.dir / "out.bin"));

@@ -1,7 +1,8 @@
 // This program's PDF, SVG and PNG as other programs read them: qpdf and pdfinfo check the PDF
 // and mutool renders it, xmllint, rsvg-convert and a headless Chromium read the SVG, pngcheck
 // and the Python imaging library the PNG. Each rendering at 300 dpi has its ink where this
-// program's own PCL raster of the same page has it.
+// program's own PCL raster of the same drawing has it, at the place of the centred drawing on
+// the landscape A4 sheet.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,10 +19,19 @@ namespace {
 using support::Gray;
 using support::PageRun;
 
+// ISO A4 turned to landscape, in points.
+constexpr double kA4Long = 297.0 * 72 / 25.4, kA4Short = 210.0 * 72 / 25.4;
+
+// The two-pen house, 11000 x 6000 steps (137.5 x 75 mm), true to size in the middle of the
+// landscape A4 sheet.
+const support::InkPlacement kCentred{.left = (kA4Long - 11000.0 * 72 / 2032) / 2,
+                                     .bottom = (kA4Short - 6000.0 * 72 / 2032) / 2, .pageHeight = kA4Short};
+
 // The two-pen house true to size on A4 in the format.
 std::string make(core::OutputFormat format) {
   PageRun w(format);
-  w.ctx.options.inputFileName = "HOUSE.PCI";
+  w.ctx.options.inputFileName = "ARCHIVE/ZEICHNUNG_STRA<C3><9F>E_<C3><BC>.PCI";
+  w.ctx.options.inputFilePath = "archive/Zeichnung_Straße_ü.pci";
   w.ctx.options.scaleGiven = true;
   if (format == core::OutputFormat::PNG) w.ctx.options.resolutionX = w.ctx.options.resolutionY = 300;
   w.extents(0, 0, 11000, 6000).records(support::two_pen_house());
@@ -58,16 +68,16 @@ TEST(DrawingReaders, PdfPassesQpdfAndPdfinfoAndMutoolRendersTheRaster) {
   ASSERT_EQ(run(dir, "pdfinfo house.pdf"), 0);
   const auto info = support::read_file(dir / "out.log");
   EXPECT_TRUE(std::regex_search(info, std::regex(R"(\nPages: +1\n)"))) << info;
-  EXPECT_TRUE(std::regex_search(info, std::regex(R"(\nPage size: +595 x 842 pts \(A4\))"))) << info;
-  EXPECT_TRUE(std::regex_search(info, std::regex(R"((^|\n)Title: +HOUSE.PCI\n)"))) << info;
+  EXPECT_TRUE(std::regex_search(info, std::regex(R"(\nPage size: +841.89 x 595.276 pts \(A4\))"))) << info;
+  EXPECT_TRUE(std::regex_search(info, std::regex(R"((^|\n)Title: +Zeichnung_Straße_ü.pci\n)"))) << info;
   EXPECT_TRUE(std::regex_search(info, std::regex(R"(\nCreator: +TAVO v1.00b 10 Dec 1995\n)"))) << info;
 
   ASSERT_EQ(run(dir, "mutool draw -q -r 300 -c gray -o page.pgm house.pdf"), 0) << support::read_file(dir / "out.log");
   const Gray g = support::read_netpbm(support::read_file(dir / "page.pgm"));
-  // mutool rounds 595 x 842 points at 300 dpi up to whole pixels.
-  ASSERT_EQ(g.width, 2480);
-  ASSERT_EQ(g.height, 3509);
-  support::expect_same_ink(own_raster(), g);
+  // mutool rounds 841.89 x 595.276 points at 300 dpi up to whole pixels.
+  ASSERT_EQ(g.width, 3508);
+  ASSERT_EQ(g.height, 2481);
+  support::expect_same_ink(own_raster(), g, kCentred);
 }
 
 // The pen groups in the order the pens first draw, each with one path a polyline.
@@ -85,7 +95,8 @@ TEST(DrawingReaders, SvgIsWellFormedWithOneGroupAPen) {
   EXPECT_EQ(support::read_file(dir / "out.log"), "1\n");
   EXPECT_EQ(run(dir, "xmllint --xpath 'count(//*[local-name()=\"g\"])' house.svg"), 0);
   EXPECT_EQ(support::read_file(dir / "out.log"), "2\n");
-  EXPECT_NE(svg.find(R"(width="209.9mm" height="297.04mm" viewBox="0 0 20990 29704")"), std::string::npos) << svg;
+  EXPECT_NE(svg.find(R"(width="297mm" height="210mm" viewBox="0 0 29700 21000")"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<title>Zeichnung_Straße_ü.pci</title>"), std::string::npos) << svg;
 }
 
 TEST(DrawingReaders, RsvgRendersTheSvgAsTheRaster) {
@@ -96,8 +107,8 @@ TEST(DrawingReaders, RsvgRendersTheSvgAsTheRaster) {
   ASSERT_EQ(run(dir, "rsvg-convert -d 300 -p 300 -b white -o house.png house.svg"), 0)
       << support::read_file(dir / "out.log");
   const Gray g = png_picture(dir, "house.png");
-  ASSERT_EQ(g.width, 2480);  // 209.9 mm at 300 dpi, rounded up
-  support::expect_same_ink(own_raster(), g);
+  ASSERT_EQ(g.width, 3508);  // 297 mm at 300 dpi, rounded up
+  support::expect_same_ink(own_raster(), g, kCentred);
 }
 
 // Chromium shows the SVG at 96 CSS pixels an inch; a device scale of 300 / 96 gives 300 dpi.
@@ -107,12 +118,12 @@ TEST(DrawingReaders, ChromiumShowsTheSvgAsTheRaster) {
   support::TempDir dir;
   support::write_file(dir / "house.svg", make(core::OutputFormat::SVG));
   const int status = run(dir, "timeout 120 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars "
-                              "--user-data-dir=profile --force-device-scale-factor=3.125 --window-size=794,1123 "
+                              "--user-data-dir=profile --force-device-scale-factor=3.125 --window-size=1123,794 "
                               "--screenshot=shot.png file://" + (dir / "house.svg").string());
   ASSERT_EQ(status, 0) << support::read_file(dir / "out.log");
   const Gray g = png_picture(dir, "shot.png");
-  ASSERT_GE(g.width, 2479);
-  support::expect_same_ink(own_raster(), g);
+  ASSERT_GE(g.width, 3508);
+  support::expect_same_ink(own_raster(), g, kCentred);
 }
 
 TEST(DrawingReaders, PngIsAntiAliasedAtTheResolutionAndInkedAsTheRaster) {
@@ -122,11 +133,11 @@ TEST(DrawingReaders, PngIsAntiAliasedAtTheResolutionAndInkedAsTheRaster) {
   support::write_file(dir / "house.png", make(core::OutputFormat::PNG));
   EXPECT_EQ(run(dir, "pngcheck house.png"), 0) << support::read_file(dir / "out.log");
   const Gray g = png_picture(dir, "house.png");
-  // 595 x 842 points at 300 dpi.
-  ASSERT_EQ(g.width, 2479);
-  ASSERT_EQ(g.height, 3508);
+  // 297 x 210 mm at 300 dpi.
+  ASSERT_EQ(g.width, 3508);
+  ASSERT_EQ(g.height, 2480);
   EXPECT_GT(g.greys, g.inked() / 4) << "edges are anti-aliased";
-  support::expect_same_ink(own_raster(), g);
+  support::expect_same_ink(own_raster(), g, kCentred);
 }
 
 TEST(DrawingReaders, PngWithTwoResolutions) {
@@ -139,8 +150,8 @@ TEST(DrawingReaders, PngWithTwoResolutions) {
   support::TempDir dir;
   support::write_file(dir / "house.png", w.output());
   const Gray g = png_picture(dir, "house.png");
-  EXPECT_EQ(g.width, 1240);
-  EXPECT_EQ(g.height, 877);
+  EXPECT_EQ(g.width, 1754);
+  EXPECT_EQ(g.height, 620);
 }
 
 }  // namespace

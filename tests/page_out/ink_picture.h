@@ -82,13 +82,23 @@ inline Gray read_netpbm(const std::string& bytes) {
   return g;
 }
 
-// The PCL raster at 300 dpi against a 300-dpi picture of the same A4 page, both true to size.
-// The raster is turned: raster row r, bit column c (margin of 4 included) lies at page pixel
-// (r - 4 + 20 * 300 / 72, 3508.33 - 25 * 300 / 72 - (c - 4)). Every inked pixel of each
-// picture has ink of the other within 2 pixels, for at least 99% of them.
-inline void expect_same_ink(const Bitmap& raster, const Gray& g) {
-  const double px0 = -4 + 20.0 * 300 / 72;
-  const double py0 = 842.0 * 300 / 72 - 25.0 * 300 / 72 + 4;
+// Where a picture has the plot's lower left corner: `left` and `bottom` points from the lower
+// left corner of a page `pageHeight` points high. The PCL raster has it where the PostScript
+// page box of A4 starts.
+struct InkPlacement {
+  double left = 20.0;
+  double bottom = 25.0;
+  double pageHeight = 842.0;
+};
+
+// The PCL raster at 300 dpi against a 300-dpi picture of a page with the same drawing true to
+// size, placed as `at` says. The raster is turned: raster row r, bit column c (margin of 4
+// included) lies at page pixel (r - 4 + left * 300 / 72, (pageHeight - bottom) * 300 / 72 -
+// (c - 4)). Every inked pixel of each picture has ink of the other within 2 pixels, for at
+// least 99% of them.
+inline void expect_same_ink(const Bitmap& raster, const Gray& g, const InkPlacement& at = {}) {
+  const double px0 = -4 + at.left * 300 / 72;
+  const double py0 = at.pageHeight * 300 / 72 - at.bottom * 300 / 72 + 4;
   std::size_t dots = 0, matched = 0;
   for (std::size_t r = 0; r < raster.rows.size(); ++r)
     for (std::size_t c = 0; c < raster.rows[r].size() * 8; ++c) {

@@ -33,6 +33,8 @@ inline constexpr std::array kExternalTools{
     ExternalTool{.program = "pngcheck", .package = "pngcheck"},
     // PNG pictures are decoded by the Python imaging library of Debian's own Python.
     ExternalTool{.program = "python3", .package = "python3-pil"},
+    // PDF files are read by pikepdf (on qpdf) in Debian's own Python.
+    ExternalTool{.program = "python3", .package = "python3-pikepdf"},
     ExternalTool{.program = "parallel", .package = "parallel"},
     ExternalTool{.program = "mandoc", .package = "mandoc"},
     ExternalTool{.program = "fish", .package = "fish"},
@@ -92,11 +94,15 @@ ToolCheck unavailable(std::string message, const char* ci = std::getenv("CI"));
 // In a test body: the test needs `program` (a name of kExternalTools).
 #define REQUIRE_TOOL(program) TAVO_SKIP_OR_FAIL(::support::check_tool(program))
 
-// Debian's own Python with its imaging library (python3-pil).
-#define REQUIRE_PIL()                                                                                       \
-  do {                                                                                                      \
-    REQUIRE_TOOL("python3");                                                                                \
-    TAVO_SKIP_OR_FAIL(std::system("/usr/bin/python3 -c 'import PIL' > /dev/null 2>&1") == 0                 \
-                          ? ::support::ToolCheck{}                                                            \
-                          : ::support::unavailable("the Python imaging library is not installed (python3-pil)")); \
+// In a test body: the test needs a module of Debian's own Python (/usr/bin/python3), from the
+// Debian package named (one of kExternalTools).
+#define REQUIRE_PYTHON_MODULE(module, package)                                                            \
+  do {                                                                                                    \
+    REQUIRE_TOOL("python3");                                                                              \
+    TAVO_SKIP_OR_FAIL(std::system("/usr/bin/python3 -c 'import " module "' > /dev/null 2>&1") == 0        \
+                          ? ::support::ToolCheck{}                                                        \
+                          : ::support::unavailable("the Python module " module " is not installed (" package ")")); \
   } while (false)
+
+// Debian's own Python with its imaging library (python3-pil).
+#define REQUIRE_PIL() REQUIRE_PYTHON_MODULE("PIL", "python3-pil")

@@ -31,7 +31,7 @@ inline const std::vector<std::string> kUsageLines{
     "       /LIST            Command summary only",
     "",
     "       /FMT=VIEW        Viewer window: wheel zoom, drag, pens and pages at hand",
-    "       /FMT=PDF         PDF, one page a plot, true to size at /PAPER=FIT",
+    "       /FMT=PDF         PDF/A-2b: a page a plot, a layer a pen, searchable text",
     "       /FMT=SVG         SVG, one file a page, one group a pen",
     "       /FMT=DXF         DXF for CAD, true size in mm, one layer a pen",
     "       /FMT=TIFF        Group 4 TIFF, a page a plot, at /DPI= (300)",
@@ -39,8 +39,9 @@ inline const std::vector<std::string> kUsageLines{
     "       /FMT=PNG         PNG, one file a page, anti-aliased at /DPI=",
     "       /DPI=<dpi>       PNG/TIFF/CALS resolution, e.g. /DPI=300, /DPI=300x150",
     "       /PAPER=FIT       Drawing-size page: PS, EPS, PDF, SVG, PNG, TIFF, CALS",
+    "       /PAPER=<sheet>   PDF, SVG, PNG also A1, A0, LETTER, LEGAL, TABLOID",
     "       /WIDTH=<width>   PDF, SVG, PNG: pen widths in 1/10 mm, e.g. /WIDTH=333333333",
-    "       /TEXT=NONE       DXF: no text of the symbol strings",
+    "       /TEXT=NONE       DXF, PDF, SVG: no text of the symbol strings",
 };
 
 // What --help, -h and /? print after the usage text: this program's own switches.
