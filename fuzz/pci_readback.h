@@ -166,7 +166,15 @@ inline std::vector<Segment> meant(const std::vector<record::VectorRecord>& recor
           down = r.code == record::code::kDraw;
           state = r.code;
         }
-        move(core::nearest_steps(offset(c.y2, c.y1) * o.scaleY), core::nearest_steps(offset(c.x2, c.x1) * o.scaleX));
+        const std::int64_t dy = core::nearest_steps(offset(c.y2, c.y1) * o.scaleY);
+        const std::int64_t dx = core::nearest_steps(offset(c.x2, c.x1) * o.scaleX);
+        if (dx == 0 && dy == 0 && r.code == record::code::kDraw) {
+          // A dot goes out one step and back.
+          move(0, 1);
+          move(0, -1);
+        } else {
+          move(dy, dx);
+        }
       }
       px = r.x;
       py = r.y;

@@ -271,7 +271,16 @@ class PciDevice final : public render::PlotDevice {
         packer_.WRTBUF({stroke});
         penState_ = stroke;
       }
-      packer_.DELT(core::nearest_steps(offset(clip.y2, clip.y1) * o.scaleY), core::nearest_steps(offset(clip.x2, clip.x1) * o.scaleX));
+      const std::int32_t dy = core::nearest_steps(offset(clip.y2, clip.y1) * o.scaleY);
+      const std::int32_t dx = core::nearest_steps(offset(clip.x2, clip.x1) * o.scaleX);
+      if (dx == 0 && dy == 0 && stroke == kPenDown) {
+        // A dot: a step out and back, so that a reader draws it (a pen down that does not
+        // move leaves no ink and, in a plot of dots, no extent).
+        packer_.DELT(0, 1);
+        packer_.DELT(0, -1);
+      } else {
+        packer_.DELT(dy, dx);
+      }
     }
     prevX_ = x;
     prevY_ = y;

@@ -2,6 +2,7 @@
 // straight to HP-GL/2 draws: the same segments with the same pens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/pci_builder.h"
 #include "tests/support/samples.h"
 #include "tests/support/temp_dir.h"
 
@@ -113,6 +115,27 @@ TEST(PciRoundTrip, ScaleTwoDoublesTheExtent) {
   ASSERT_GT(one.width, 0);
   EXPECT_LE(std::labs(two.width - 2 * one.width), 1L);
   EXPECT_LE(std::labs(two.height - 2 * one.height), 1L);
+}
+
+// A plot of dots only (/DOTS: a pen down draws a dot) converts to PCI and that file converts
+// again: each dot is written as a step out and back, which a reader draws, so the PCI file has
+// ink and an extent of its own.
+TEST(PciRoundTrip, APlotOfDotsConvertsAgain) {
+  support::TempDir dir;
+  support::Message m;
+  m.search_address(1).pen_select(1).delta(100, 100).pen_down().pen_up().delta(200, 0).pen_down().pen_up();
+  m.end_of_plot();
+  support::PciFile file;
+  file.message(m);
+  support::write_file(dir / "dots.pci", file.bytes());
+  support::write_file(dir / "TAVO.CFG", support::config_text(file.framing()));
+  auto r = support::run_tavo(dir.path(), {"dots.pci", "/DOTS", "/FMT=PCI", "/FILE=again.pci"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  r = support::run_tavo(dir.path(), {"again.pci", "/FMT=HPGL2", "/FILE=back.hpgl"});
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string back = support::read_file(dir / "back.hpgl");
+  // Two dots, each a pen-down step and back.
+  EXPECT_EQ(std::count(back.begin(), back.end(), 'D'), 4) << back;
 }
 
 }  // namespace
