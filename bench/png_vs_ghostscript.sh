@@ -17,15 +17,8 @@ trap 'rm -rf "$dir"' EXIT
 "$build/bench/make_bench_plot" "$dir" --raster > /dev/null
 tavo=$(realpath "$build/tavo")
 
-measure() {  # output file for "seconds kilobytes cpu-seconds", command...
-  local out=$1
-  shift
-  /usr/bin/time -f "%e %M %U %S" -o "$dir/time" "$@" > /dev/null 2>&1
-  awk '{ print $1, $2, $3 + $4 }' "$dir/time" >> "$out"
-}
-median() {  # column of a measurement file
-  sort -n -k"$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print v[int((NR + 1) / 2)] }'
-}
+# shellcheck source=bench/measure.sh
+. bench/measure.sh
 
 printf '%-8s %-26s %9s %9s %9s %9s  %s\n' plot command "median s" "peak MB" "cpu s" "x gs" goal
 for plot in walk1m walk5m; do
