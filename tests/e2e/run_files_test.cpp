@@ -384,6 +384,105 @@ TEST(RunFiles, TheManifestListsEveryFileAndNoMadeUpLink) {
   EXPECT_FALSE(f.exists("fifo.png"));
 }
 
+// Every file format keeps the rules of the others, the formats added last as much as the
+// first: a batch's manifest names exactly the files it wrote, pages in order; no output lands
+// on its input; standard output takes a plot of several pages only from a format that writes
+// them into one file, and nothing at all otherwise; concurrent /OPEN runs to one name leave
+// the whole output of one run.
+TEST(RunFiles, EveryFileFormatKeepsTheRulesOfTheOthers) {
+  const struct Case {
+    const char* format;
+    const char* ending;
+    bool filePerPage;
+  } cases[] = {{"DXF", "dxf", false}, {"TIFF", "tif", false}, {"CALS", "cal", true}, {"PDF", "pdf", false},
+               {"SVG", "svg", true},  {"PNG", "png", true},   {"HPGL", "hpgl", false}, {"PS", "ps", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    const std::string fmt = std::string("/FMT=") + c.format;
+    const std::string ending = c.ending;
+    {
+      Folder f;
+      f.plot("pages_3plots_28B.pci", "in/multi3.pci");
+      fs::create_directories(f.dir / "out");
+      const auto r = f.run({"/BATCH", "in/multi3.pci", fmt, "/FILE=out", "/MANIFEST=m.jsonl"});
+      ASSERT_EQ(r.status, 0) << r.out;
+      std::vector<std::string> written;
+      for (const auto& n : f.names()) {
+        if (n.starts_with("out/multi3") && !n.ends_with(".log")) written.push_back(n);
+      }
+      std::vector<std::string> want{"out/multi3." + ending};
+      if (c.filePerPage) want = {"out/multi3." + ending, "out/multi3.2." + ending, "out/multi3.3." + ending};
+      std::sort(want.begin(), want.end());
+      EXPECT_EQ(written, want);
+      // The manifest lists them in page order.
+      std::string listed = "\"outputs\": [\"out/multi3." + ending + "\"";
+      if (c.filePerPage) {
+        listed = "\"outputs\": [\"out/multi3." + ending + "\", \"out/multi3.2." + ending + "\", \"out/multi3.3." +
+                 ending + "\"]";
+      }
+      EXPECT_NE(f.read("m.jsonl").find(listed), std::string::npos) << f.read("m.jsonl");
+      EXPECT_TRUE(f.hidden().empty());
+    }
+    {
+      Folder f;
+      f.plot("pages_3plots_28B.pci", "p.pci");
+      const auto before = f.read("p.pci");
+      const auto onto = f.run({"p.pci", fmt, "/FILE=p.pci", "/OPEN"});
+      EXPECT_EQ(onto.status, 1) << onto.out;
+      EXPECT_EQ(f.read("p.pci"), before);
+      support::ChildSetup apart;
+      apart.errorsApart = true;
+      support::TavoProcess toStdout(f.dir.path(), {"p.pci", fmt, "/FILE=-"}, {}, apart);
+      const auto r = toStdout.wait();
+      if (c.filePerPage) {
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(r.out, "");
+      } else {
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_FALSE(r.out.empty());
+      }
+      EXPECT_TRUE(f.hidden().empty());
+    }
+  }
+}
+
+// Concurrent /OPEN runs of different plots of three pages to one CALS name: the pages left are
+// those of one run, as for SVG.
+TEST(RunFiles, ConcurrentCalsRunsToOneNameLeaveThePagesOfOneRun) {
+  constexpr int kRuns = 6;
+  constexpr int kTrials = 5;
+  const std::vector<std::string> names{"o.cal", "o.2.cal", "o.3.cal"};
+  Folder refs;
+  std::vector<std::vector<std::string>> pages(kRuns);
+  for (int k = 0; k < kRuns; ++k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "three_pages_%02d.pci", k);
+    refs.plot(name, "p.pci");
+    ASSERT_EQ(refs.run({"p.pci", "/FMT=CALS", "/FILE=o.cal", "/OPEN"}).status, 0);
+    // The picture after the 2048-byte header, which names the input.
+    for (const auto& page : names) pages[static_cast<std::size_t>(k)].push_back(refs.read(page).substr(2048));
+  }
+  Folder f;
+  for (int k = 0; k < kRuns; ++k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "three_pages_%02d.pci", k);
+    f.plot(name, "in" + std::to_string(k) + "/p.pci");
+  }
+  for (int trial = 0; trial < kTrials; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    std::vector<std::unique_ptr<support::TavoProcess>> runs;
+    for (int k = 0; k < kRuns; ++k) {
+      runs.push_back(std::make_unique<support::TavoProcess>(
+          f.dir.path(), Strings{"in" + std::to_string(k) + "/p.pci", "/FMT=CALS", "/FILE=o.cal", "/OPEN"}));
+    }
+    for (auto& p : runs) EXPECT_EQ(p->wait().status, 0);
+    std::vector<std::string> left;
+    for (const auto& page : names) left.push_back(f.read(page).substr(2048));
+    EXPECT_NE(std::find(pages.begin(), pages.end(), left), pages.end()) << "pages of different runs";
+    EXPECT_TRUE(f.hidden().empty());
+  }
+}
+
 std::vector<std::string> last_two(const support::RunResult& r) {
   std::vector<std::string> lines = r.lines;
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
