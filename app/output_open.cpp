@@ -53,7 +53,7 @@ void open_output(state::RunContext& ctx) {
     if (!ctx.output.open_standard_output()) open_error(ctx.console, o.outputFileName, reason_text(ctx.output.open_error()));
     return;
   }
-  if (!o.outputFileGiven && (format.drawing || format.namedAfterInput)) {
+  if (!o.outputFileGiven && format.named_after_input()) {
     // PDF, SVG, PNG and DXF go beside the input, never to a printer port.
     o.outputFileName = with_extension(o.inputFileName, UPCASE(std::string(format.defaultOutput)));
     o.outputFilePath = with_extension(o.inputFilePath, format.defaultOutput);

@@ -36,7 +36,8 @@ struct FormatRow {
   core::OutputFormat format;
   core::FormatClass kind;
   std::string_view label;          // printed before the output name when the device starts
-  std::string_view defaultOutput;  // output used when no /FILE= is given ("" for the screen)
+  std::string_view defaultOutput;  // output used when no /FILE= is given ("" for the screen);
+                                   // an ending alone (".pdf") names it after the input
   int maxPen;                      // largest pen the format keeps before mapping
   bool raster;                     // prints the dot width line when /WIDTH= was given
   std::string_view extension = {};  // ending of the output names /BATCH makes ("" for the screen)
@@ -47,12 +48,13 @@ struct FormatRow {
   // a millimetre, /PAPER=FIT makes the page the drawing's size, the default output is the
   // input name with the extension of defaultOutput.
   bool drawing = false;
-  // The default output is the input name with the extension of defaultOutput (as for every
-  // drawing), never a printer port.
-  bool namedAfterInput = false;
   // One file a page (SVG, PNG, CALS): standard output takes such a format only for a plot of
   // one page.
   bool filePerPage = false;
+
+  // The default output is the input name with the ending of defaultOutput, never a printer
+  // port.
+  bool named_after_input() const { return defaultOutput.starts_with('.'); }
 };
 
 }  // namespace render
